@@ -1,0 +1,70 @@
+/// @brief Fixed-size radix-2 FFT giving the single-sided amplitude spectrum of a block.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <vector>
+
+namespace quavix {
+
+/// Strongest spectral bin above 0 and its frequency.
+struct Fundamental {
+    int bin = -1;
+    float frequencyHz = 0.0f;
+};
+
+/// Transforms the first M = 2^floor(log2 N) samples of a block, without window and without
+/// removing the mean: bin 0 is the mean level, every other bin the peak amplitude of a sinusoid.
+class SpectrumFft {
+public:
+    /// Smallest accepted sample count: the fundamental search needs a bin above 0 and below M/2.
+    static constexpr std::uint32_t kMinSampleCount = 4;
+
+    std::uint32_t sampleCount() const { return sampleCount_; }
+    std::uint32_t fftSize() const { return fftSize_; }
+    std::uint32_t stageCount() const { return stageCount_; }
+    std::uint32_t sampleRate() const { return sampleRate_; }
+    float binWidth() const { return binWidth_; }
+    /// M entries: k × binWidth.
+    std::span<const float> frequencyAxis() const { return frequencyAxis_; }
+    /// M entries; bins M/2 and above are 0.
+    std::span<const float> amplitude() const { return amplitude_; }
+    /// Bit-reversed input order.
+    std::span<const std::uint32_t> inputOrder() const { return order_; }
+
+    void SetFftRate(std::uint32_t sampleRate);
+    /// Transforms signal[0…M-1] and fills the amplitudes. Returns M/2, or 0 (nothing changed)
+    /// when the signal holds fewer than M samples.
+    std::uint32_t RunFft(std::span<const float> signal);
+    Fundamental FindFundamental() const;
+    /// Fills list (n = list.size() slots) with the n strongest bins, slot n-1 the strongest,
+    /// -1 for empty slots, which are always the lowest.
+    void FindPeaks(std::span<int> list) const;
+
+private:
+    friend std::unique_ptr<SpectrumFft> CreateFft(std::uint32_t sampleCount);
+    SpectrumFft() = default;
+
+    std::uint32_t sampleCount_ = 0;
+    std::uint32_t fftSize_ = 0;
+    std::uint32_t stageCount_ = 0;
+    std::uint32_t sampleRate_ = 0;
+    float binWidth_ = 0.0f;
+    std::vector<std::uint32_t> order_;
+    std::vector<float> sine_;
+    std::vector<float> cosine_;
+    std::vector<float> frequencyAxis_;
+    std::vector<float> amplitude_;
+    std::vector<float> re_;
+    std::vector<float> im_;
+    // The sine and cosine tables regrouped per stage, so that the butterflies of one stage read
+    // their twiddles contiguously: stage s (half = 2^(s-1)) keeps entries half-1 … 2·half-2.
+    std::vector<float> stageCos_;
+    std::vector<float> stageSin_;
+};
+
+/// None when N < kMinSampleCount or the arrays cannot be allocated.
+std::unique_ptr<SpectrumFft> CreateFft(std::uint32_t sampleCount);
+
+}  // namespace quavix
