@@ -33,6 +33,15 @@ struct SpectralResult {
     float y = 0.0f;
     float z = 0.0f;
     float illuminance = 0.0f;
+
+    // Copied from the meter's answers along with the spectrum; the illuminance does not use them.
+    static constexpr std::size_t kMaxPixels = 1024;
+    std::uint32_t spectrumWord4 = 0;
+    std::uint32_t spectrumWord12 = 0;
+    std::array<std::uint16_t, kMaxPixels> pixels{};
+    std::uint32_t pixelCount = 0;
+    std::int32_t firstPixel = 0;
+    std::int32_t lastPixel = 0;
 };
 
 std::unique_ptr<SpectralResult> CreateSpectralResult();

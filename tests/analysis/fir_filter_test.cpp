@@ -37,6 +37,9 @@ struct DesignCase {
     double rate;
     double omegaC;
     double dcGain;
+    friend void PrintTo(const DesignCase& c, std::ostream* os) {
+        *os << c.taps << " taps, " << c.cutoffHz << " Hz at " << c.rate << " Hz";
+    }
 };
 
 class FirDesign : public ::testing::TestWithParam<DesignCase> {};

@@ -1,0 +1,69 @@
+/// @brief Per-meter conversion of sensor codes to volts, dark offsets and automatic gain.
+#pragma once
+
+#include "analysis/flicker_analyser.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <span>
+
+namespace quavix {
+
+/// Fills the sample block of one analyser at a time, its working analyser, from the meter behind
+/// its fetch and shutter operations. It has no lock: one thread at a time may use it.
+class FlickerSampler {
+public:
+    static constexpr int kGainCount = 4;
+    /// A block whose largest sample reaches this level is saturated (and shown as over-exposed).
+    static constexpr float kSaturationVolts = 4.5f;
+
+    /// Fetches `count` codes at a gain range and sampling frequency; false when the meter failed.
+    using FetchOperation = std::function<bool(int range, std::uint32_t rate, std::uint32_t count,
+                                              std::span<std::uint16_t> codes)>;
+    /// Opens (true) or closes the meter's shutter and waits for it to settle.
+    using ShutterOperation = std::function<void(bool open)>;
+
+    /// The state of a freshly opened meter: range 0, no dark offsets, dark subtraction on, no
+    /// working analyser.
+    void Bind(FetchOperation fetch, ShutterOperation shutter, bool meterHasShutter);
+
+    /// Fetches `count` codes at `range` and converts them: code × 5/65536 V minus the range's dark
+    /// offset (when subtracting), never below 0. On failure the volts keep their content.
+    bool ReadVolts(int range, std::uint32_t rate, std::uint32_t count, std::span<std::uint16_t> codes,
+                   std::span<float> volts);
+    /// Mean of 512 unsubtracted samples per range; the meter must see no light. A range whose
+    /// read fails gets offset 0.
+    void MeasureDarkOffsets();
+    /// The range with the largest unsaturated maximum (range 3 when none qualifies); keeps the
+    /// current range after one read when its maximum lies between 1.0 V and 4.5 V.
+    int ChooseGain();
+    /// One capture of the working analyser's whole capacity, measuring the dark offsets behind the
+    /// shutter first when the meter has one and they are not valid.
+    bool AcquireBlock(bool autoGain, int range);
+    /// Replaces the working analyser by one of the sampler's own; false when it cannot be created.
+    bool ReplaceWorkingAnalyser(std::uint32_t sampleCount, std::uint32_t rate, std::uint32_t taps, double cutoffHz);
+    /// Refers to (does not own) the analyser whose block the next capture fills.
+    void SetWorkingAnalyser(FlickerAnalyser* analyser);
+    FlickerAnalyser* workingAnalyser() const { return working_; }
+
+    int gainCount = kGainCount;
+    int gainIndex = 0;
+    bool darkValid = false;
+    bool hasShutter = false;
+    bool subtractDark = true;
+    std::array<float, kGainCount> darkOffsets{};
+
+private:
+    // Largest of the first 512 volts after a 512-sample read at `range`, or none.
+    std::optional<float> ReadMaximum(int range);
+
+    FetchOperation fetch_;
+    ShutterOperation shutter_;
+    std::unique_ptr<FlickerAnalyser> own_;
+    FlickerAnalyser* working_ = nullptr;
+};
+
+}  // namespace quavix

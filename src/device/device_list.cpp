@@ -1,0 +1,260 @@
+/// @brief The open meters, their slots, and the monitor thread that finds meters plugged in or out.
+#include "device/device_list.h"
+
+#include "colorimetry/cie1931_observer.h"
+#include "device/device_identity.h"
+#include "device/device_protocol.h"
+#include "device/meter_operations.h"
+
+#include <algorithm>
+#include <chrono>
+
+namespace quavix {
+
+namespace {
+
+constexpr int kPingTries = 5;
+constexpr std::chrono::milliseconds kPingRetryPause{100};
+constexpr int kMinIntervalMs = 300;
+constexpr int kMaxIntervalMs = 2000;
+
+}  // namespace
+
+// Counts one device operation on a record for as long as it runs.
+class DeviceList::BusyScope {
+public:
+    BusyScope(DeviceList& list, std::shared_ptr<DeviceRecord> record) : list_(list), record_(std::move(record)) {}
+    ~BusyScope() {
+        if (!record_) return;
+        {
+            std::lock_guard lock(list_.mutex_);
+            --record_->busy;
+        }
+        list_.idle_.notify_all();
+    }
+    BusyScope(const BusyScope&) = delete;
+    BusyScope& operator=(const BusyScope&) = delete;
+    DeviceRecord& operator*() const { return *record_; }
+    explicit operator bool() const { return record_ != nullptr; }
+
+private:
+    DeviceList& list_;
+    std::shared_ptr<DeviceRecord> record_;
+};
+
+DeviceList::DeviceList(UsbBridge& bridge, DeviceClock& clock) : bridge_(bridge), clock_(clock), transport_(bridge) {}
+
+DeviceList::~DeviceList() { DevListStop(); }
+
+int DeviceList::ClampInterval(int intervalMs) { return std::clamp(intervalMs, kMinIntervalMs, kMaxIntervalMs); }
+
+bool DeviceList::DevListStart(bool startMonitor, int intervalMs) {
+    transport_.UsbInit();
+    Cie1931Observer();  // the illuminance tables, built once before any reading
+    if (startMonitor && !monitor_.joinable()) {
+        stopRequest_ = false;
+        monitor_ = std::thread([this, interval = ClampInterval(intervalMs)] { MonitorLoop(interval); });
+    }
+    return true;
+}
+
+void DeviceList::DevListStop() {
+    {
+        std::lock_guard lock(mutex_);
+        stopRequest_ = true;
+    }
+    idle_.notify_all();
+    // The monitor gives up at its next step; waiting for it means nothing below is freed under it.
+    if (monitor_.joinable()) monitor_.join();
+    for (auto head = DevListHead(); head; head = DevListHead()) DevClose(head->bridgeSerial);
+}
+
+bool DeviceList::DevListChanged() { return changed_.exchange(false); }
+
+int DeviceList::DevListCount() {
+    std::lock_guard lock(mutex_);
+    return static_cast<int>(records_.size());
+}
+
+std::shared_ptr<DeviceRecord> DeviceList::DevListHead() {
+    std::lock_guard lock(mutex_);
+    return records_.empty() ? nullptr : records_.front();
+}
+
+std::shared_ptr<DeviceRecord> DeviceList::DevListNext(const DeviceRecord& record) {
+    std::lock_guard lock(mutex_);
+    const auto it = std::find_if(records_.begin(), records_.end(), [&](const auto& r) { return r.get() == &record; });
+    if (it == records_.end() || std::next(it) == records_.end()) return nullptr;
+    return *std::next(it);
+}
+
+std::shared_ptr<DeviceRecord> DeviceList::FindLocked(std::string_view bridgeSerial) const {
+    for (const auto& r : records_)
+        if (r->bridgeSerial == bridgeSerial) return r;
+    return nullptr;
+}
+
+int DeviceList::SlotLocked(const std::string& bridgeSerial) {
+    for (int i = 0; i < kSlotCount; ++i)
+        if (slots_[i] == bridgeSerial) return i;
+    for (int i = 0; i < kSlotCount; ++i) {
+        if (slots_[i].empty()) {
+            slots_[i] = bridgeSerial;
+            return i;
+        }
+    }
+    return -1;
+}
+
+int DeviceList::DevSlotForSerial(std::string_view bridgeSerial) {
+    std::lock_guard lock(mutex_);
+    const auto record = FindLocked(bridgeSerial);
+    return record ? SlotLocked(record->bridgeSerial) : -1;
+}
+
+int DeviceList::DevSlotForMeterSerial(std::string_view meterSerial) {
+    std::lock_guard lock(mutex_);
+    for (const auto& r : records_)
+        if (r->meterSerial == meterSerial) return SlotLocked(r->bridgeSerial);
+    return -1;
+}
+
+bool DeviceList::DevSlotRelease(int slot) {
+    if (slot < 0 || slot >= kSlotCount) return false;
+    std::lock_guard lock(mutex_);
+    slots_[slot].clear();
+    return true;
+}
+
+std::shared_ptr<DeviceRecord> DeviceList::DevFindOther(std::string_view text) {
+    std::lock_guard lock(mutex_);
+    for (const auto& r : records_)
+        if (r->bridgeSerial != text) return r;
+    return nullptr;
+}
+
+DeviceList::BusyScope DeviceList::AcquireSlot(int slot) {
+    std::lock_guard lock(mutex_);
+    std::shared_ptr<DeviceRecord> record;
+    if (slot >= 0 && slot < kSlotCount && !slots_[slot].empty()) record = FindLocked(slots_[slot]);
+    if (record) ++record->busy;
+    return BusyScope(*this, std::move(record));
+}
+
+bool DeviceList::DevDarkCalibrate(int slot) {
+    const BusyScope record = AcquireSlot(slot);
+    if (!record) return false;
+    DeviceRecord& d = *record;
+    const bool started = d.darkCalForm ? DarkCalB(d) : DarkCalA(d);
+    return started && WaitReady(d, kMeasureBudget, kMeasurePause);
+}
+
+bool DeviceList::DevCaptureFlicker(int slot, bool autoGain, int gainIndex, FlickerAnalyser& analyser) {
+    const BusyScope record = AcquireSlot(slot);
+    if (!record) return false;
+    FlickerSampler& sampler = (*record).sampler;
+    sampler.SetWorkingAnalyser(&analyser);
+    const bool ok = sampler.AcquireBlock(autoGain, std::min(gainIndex, FlickerSampler::kGainCount - 1));
+    // The analyser is the caller's: the sampler keeps no reference to it after the capture.
+    sampler.SetWorkingAnalyser(nullptr);
+    return ok;
+}
+
+std::vector<std::string> DeviceList::AttachedSerials() {
+    std::vector<std::string> serials;
+    const int count = transport_.UsbDeviceCount();
+    for (int i = 0; i < count; ++i)
+        if (auto serial = transport_.UsbDeviceSerial(static_cast<std::uint32_t>(i), kSerialCapacity))
+            serials.push_back(std::move(*serial));
+    return serials;
+}
+
+void DeviceList::MonitorPoll() {
+    // Removal pass. A failed count says nothing about which meters are attached, so it closes
+    // nothing; otherwise every record whose serial is no longer reported is closed.
+    if (transport_.UsbDeviceCount() >= 0) {
+        const auto serials = AttachedSerials();
+        std::vector<std::string> gone;
+        {
+            std::lock_guard lock(mutex_);
+            for (const auto& r : records_)
+                if (std::find(serials.begin(), serials.end(), r->bridgeSerial) == serials.end())
+                    gone.push_back(r->bridgeSerial);
+        }
+        for (const auto& serial : gone) {
+            DevClose(serial);
+            changed_ = true;
+        }
+    }
+
+    // Arrival pass.
+    const int count = transport_.UsbDeviceCount();
+    for (int i = 0; i < count && !stopRequest_; ++i) {
+        const auto serial = transport_.UsbDeviceSerial(static_cast<std::uint32_t>(i), kSerialCapacity);
+        if (!serial) continue;
+        {
+            std::lock_guard lock(mutex_);
+            if (FindLocked(*serial)) continue;
+        }
+        if (auto record = DevOpen(static_cast<std::uint32_t>(i))) {
+            std::lock_guard lock(mutex_);
+            records_.push_back(std::move(record));
+        }
+        changed_ = true;
+    }
+}
+
+void DeviceList::MonitorLoop(int intervalMs) {
+    std::unique_lock lock(mutex_);
+    while (!stopRequest_) {
+        lock.unlock();
+        MonitorPoll();
+        lock.lock();
+        idle_.wait_for(lock, std::chrono::milliseconds(intervalMs), [this] { return stopRequest_.load(); });
+    }
+}
+
+std::shared_ptr<DeviceRecord> DeviceList::DevOpen(std::uint32_t index) {
+    auto record = std::make_shared<DeviceRecord>(transport_, clock_);
+    DeviceRecord& d = *record;
+    const auto serial = transport_.UsbDeviceSerial(index, kSerialCapacity);
+    if (!serial) return nullptr;
+    d.bridgeSerial = *serial;
+    const bool opened = transport_.UsbOpen(d.bridgeHandle, index);
+    const auto cleanUp = [&]() -> std::shared_ptr<DeviceRecord> {
+        if (opened) transport_.UsbClose(d.bridgeHandle);
+        return nullptr;
+    };
+
+    bool ready = false;
+    for (int attempt = 1; attempt <= kPingTries && !stopRequest_; ++attempt) {
+        if ((ready = Ping(d))) break;
+        if (attempt < kPingTries) clock_.Wait(kPingRetryPause);
+    }
+    if (!ready || stopRequest_ || !QueryProtocolVersion(d) || !ReadConfig(d) || !ReadDeviceInfo(d)) return cleanUp();
+    IdentifyDevice(d);
+    // The sampler and the calibration are in place before the record is listed, so that no other
+    // thread ever sees a half-initialised record.
+    BindSampler(d);
+    ReadCalibration(d);
+    return record;
+}
+
+void DeviceList::DevClose(const std::string& bridgeSerial) {
+    std::shared_ptr<DeviceRecord> record;
+    {
+        std::unique_lock lock(mutex_);
+        const auto it = std::find_if(records_.begin(), records_.end(),
+                                     [&](const auto& r) { return r->bridgeSerial == bridgeSerial; });
+        if (it == records_.end()) return;
+        record = *it;
+        // Unlisted first, so that no new operation can start on it; then wait for those running.
+        records_.erase(it);
+        for (auto& slot : slots_)
+            if (slot == bridgeSerial) slot.clear();
+        idle_.wait(lock, [&] { return record->busy == 0; });
+    }
+    transport_.UsbClose(record->bridgeHandle);
+}
+
+}  // namespace quavix

@@ -1,0 +1,95 @@
+/// @brief The open meters, their slots, and the monitor thread that finds meters plugged in or out.
+#pragma once
+
+#include "analysis/flicker_analyser.h"
+#include "device/device_clock.h"
+#include "device/device_record.h"
+#include "device/usb_bridge.h"
+#include "device/usb_transport.h"
+
+#include <array>
+#include <atomic>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+namespace quavix {
+
+/// Threads: the monitor thread opens and closes records; the user-interface thread walks the
+/// list and hands out slots; the capture and PstLM workers capture through slots.
+/// The list and the slots are guarded by one mutex, held only while they are read or changed,
+/// never across an exchange with a meter. Records are shared: one that is being walked or
+/// captured from stays alive after it has left the list. Every device operation counts itself in
+/// the record's `busy`, and a record's bridge handle is closed only once `busy` is back to 0.
+class DeviceList {
+public:
+    static constexpr int kSlotCount = 16;
+    static constexpr std::size_t kSerialCapacity = 32;
+
+    explicit DeviceList(UsbBridge& bridge, DeviceClock& clock = SteadyDeviceClock());
+    ~DeviceList();
+    DeviceList(const DeviceList&) = delete;
+    DeviceList& operator=(const DeviceList&) = delete;
+
+    /// Initialises the transport and, when asked, starts the monitor with its interval clamped
+    /// to 300-2000 ms.
+    bool DevListStart(bool startMonitor, int intervalMs);
+    /// Ends the monitor (waiting for its current poll) and closes every meter.
+    void DevListStop();
+    /// Whether a meter was found or removed since the last call.
+    bool DevListChanged();
+    int DevListCount();
+    /// The first record in the order the meters were opened, or none.
+    std::shared_ptr<DeviceRecord> DevListHead();
+    /// The record after `record`, or none at the end or when `record` has left the list.
+    std::shared_ptr<DeviceRecord> DevListNext(const DeviceRecord& record);
+
+    /// The slot of the meter with that bridge serial (handing out the lowest free slot when it
+    /// has none yet); -1 when no such meter is listed or all slots are taken.
+    int DevSlotForSerial(std::string_view bridgeSerial);
+    /// Likewise for the meter whose serial number is `meterSerial`.
+    int DevSlotForMeterSerial(std::string_view meterSerial);
+    bool DevSlotRelease(int slot);
+    /// The first record whose bridge serial differs from `text`, or none.
+    std::shared_ptr<DeviceRecord> DevFindOther(std::string_view text);
+
+    /// The meter's own dark calibration.
+    bool DevDarkCalibrate(int slot);
+    /// One flicker capture into the analyser's sample block; a gain index above 3 is used as 3.
+    bool DevCaptureFlicker(int slot, bool autoGain, int gainIndex, FlickerAnalyser& analyser);
+
+    /// One poll: closes meters that are gone, then opens meters that arrived. The monitor thread
+    /// runs it every interval; tests may run it directly.
+    void MonitorPoll();
+    static int ClampInterval(int intervalMs);
+
+private:
+    class BusyScope;
+
+    BusyScope AcquireSlot(int slot);
+    std::shared_ptr<DeviceRecord> DevOpen(std::uint32_t index);
+    void DevClose(const std::string& bridgeSerial);
+    void MonitorLoop(int intervalMs);
+    std::vector<std::string> AttachedSerials();
+    std::shared_ptr<DeviceRecord> FindLocked(std::string_view bridgeSerial) const;
+    int SlotLocked(const std::string& bridgeSerial);
+
+    UsbBridge& bridge_;
+    DeviceClock& clock_;
+    UsbTransport transport_;
+
+    std::mutex mutex_;
+    std::condition_variable idle_;  // a record's busy count went down; also the stop request
+    std::vector<std::shared_ptr<DeviceRecord>> records_;
+    std::array<std::string, kSlotCount> slots_;
+
+    std::atomic<bool> changed_{false};
+    std::atomic<bool> stopRequest_{false};
+    std::thread monitor_;
+};
+
+}  // namespace quavix

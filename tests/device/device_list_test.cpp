@@ -1,0 +1,276 @@
+#include "device/device_list.h"
+
+#include "device/device_protocol.h"
+#include "device/simulation/simulated_bridge.h"
+#include "device/virtual_clock.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+namespace quavix {
+namespace {
+
+using namespace std::chrono_literals;
+
+SimulatedMeterConfig Meter(const std::string& bridgeSerial, const std::string& meterSerial = "M-1") {
+    SimulatedMeterConfig c;
+    c.bridgeSerial = bridgeSerial;
+    c.meterSerial = meterSerial;
+    c.light.dcVolts = 2.0;
+    return c;
+}
+
+// The list polled by hand, in simulated time.
+class DeviceListTest : public ::testing::Test {
+protected:
+    void SetUp() override { list.DevListStart(false, 300); }
+
+    std::vector<std::string> Listed() {
+        std::vector<std::string> serials;
+        for (auto r = list.DevListHead(); r; r = list.DevListNext(*r)) serials.push_back(r->bridgeSerial);
+        return serials;
+    }
+
+    VirtualClock clock;
+    SimulatedBridge bridge{clock};
+    DeviceList list{bridge, clock};
+};
+
+TEST_F(DeviceListTest, MeterPluggedInIsOpenedIdentifiedAndPulledOutIsClosed) {
+    bridge.Attach(Meter("BR-A", "QX-0001"));
+    list.MonitorPoll();
+    EXPECT_TRUE(list.DevListChanged());
+    EXPECT_FALSE(list.DevListChanged());
+    ASSERT_EQ(list.DevListCount(), 1);
+    const auto record = list.DevListHead();
+    EXPECT_EQ(record->bridgeSerial, "BR-A");
+    EXPECT_EQ(record->meterSerial, "QX-0001");
+    EXPECT_EQ(record->modelName, "TX4-AX");
+    EXPECT_EQ(record->idNumber, 0);
+    EXPECT_TRUE(record->sampler.hasShutter);
+
+    list.MonitorPoll();
+    EXPECT_FALSE(list.DevListChanged());
+
+    bridge.Detach("BR-A");
+    list.MonitorPoll();
+    EXPECT_TRUE(list.DevListChanged());
+    EXPECT_EQ(list.DevListCount(), 0);
+    EXPECT_EQ(list.DevListHead(), nullptr);
+}
+
+TEST_F(DeviceListTest, UnpluggingOneOfTwoClosesOnlyItsRecord) {
+    bridge.Attach(Meter("BR-A", "QX-A"));
+    bridge.Attach(Meter("BR-B", "QX-B"));
+    list.MonitorPoll();
+    EXPECT_EQ(Listed(), (std::vector<std::string>{"BR-A", "BR-B"}));
+    EXPECT_EQ(list.DevSlotForSerial("BR-A"), 0);
+    EXPECT_EQ(list.DevSlotForMeterSerial("QX-B"), 1);
+
+    bridge.Detach("BR-A");
+    list.MonitorPoll();
+    EXPECT_EQ(Listed(), (std::vector<std::string>{"BR-B"}));
+    EXPECT_EQ(list.DevSlotForSerial("BR-A"), -1);
+    EXPECT_EQ(list.DevSlotForSerial("BR-B"), 1);
+    // The freed slot goes to the next meter that asks.
+    bridge.Attach(Meter("BR-C"));
+    list.MonitorPoll();
+    EXPECT_EQ(list.DevSlotForSerial("BR-C"), 0);
+}
+
+TEST_F(DeviceListTest, MeterAnsweringItsThirdPingIsOpenedAfterTwoPauses) {
+    auto meter = bridge.Attach(Meter("BR-A"));
+    meter->SetFaults({.failingPings = 2});
+    const auto start = clock.Now();
+    list.MonitorPoll();
+    EXPECT_EQ(list.DevListCount(), 1);
+    EXPECT_EQ(clock.Now() - start, 200ms);
+}
+
+TEST_F(DeviceListTest, MeterNotReadyAfterFivePingsIsTriedAgainAtTheNextPoll) {
+    auto meter = bridge.Attach(Meter("BR-A"));
+    meter->SetFaults({.failingPings = 7});
+    list.MonitorPoll();
+    EXPECT_TRUE(list.DevListChanged());
+    EXPECT_EQ(list.DevListCount(), 0);
+    const auto codes = meter->ReceivedCodes();
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), 0x0101), 5);
+    list.MonitorPoll();
+    EXPECT_EQ(list.DevListCount(), 1);
+}
+
+TEST_F(DeviceListTest, SlotRules) {
+    for (int i = 0; i < 17; ++i) bridge.Attach(Meter("BR-" + std::to_string(i), "QX-" + std::to_string(i)));
+    list.MonitorPoll();
+    ASSERT_EQ(list.DevListCount(), 17);
+    EXPECT_EQ(list.DevSlotForSerial("BR-3"), 0);
+    EXPECT_EQ(list.DevSlotForSerial("BR-3"), 0);
+    EXPECT_EQ(list.DevSlotForMeterSerial("QX-3"), 0);
+    for (int i = 0; i < 16; ++i) list.DevSlotForSerial("BR-" + std::to_string(i));
+    EXPECT_EQ(list.DevSlotForSerial("BR-16"), -1);
+    EXPECT_EQ(list.DevSlotForSerial("BR-NONE"), -1);
+    EXPECT_EQ(list.DevSlotForMeterSerial("QX-NONE"), -1);
+    EXPECT_FALSE(list.DevSlotRelease(16));
+    EXPECT_FALSE(list.DevSlotRelease(-1));
+    EXPECT_TRUE(list.DevSlotRelease(5));
+    EXPECT_EQ(list.DevSlotForSerial("BR-16"), 5);
+}
+
+TEST_F(DeviceListTest, FindOtherSkipsTheNamedBridgeSerial) {
+    bridge.Attach(Meter("qvx_at001n"));
+    list.MonitorPoll();
+    EXPECT_EQ(list.DevFindOther("qvx_at001n"), nullptr);
+    EXPECT_EQ(list.DevFindOther("other")->bridgeSerial, "qvx_at001n");
+}
+
+TEST_F(DeviceListTest, CaptureThroughASlotUsesAtMostRange3AndKeepsNoAnalyser) {
+    bridge.Attach(Meter("BR-A"));
+    list.MonitorPoll();
+    const int slot = list.DevSlotForSerial("BR-A");
+    auto analyser = CreateAnalyser(1024, 8192, 100, 1000);
+    ASSERT_TRUE(list.DevCaptureFlicker(slot, false, 7, *analyser));
+    // Range 3 sees the 2.0 V light at a 64th; its dark level was measured behind the shutter first.
+    EXPECT_NEAR(analyser->volts()[100], 2.0 / 64, 2e-4);
+    const auto record = list.DevListHead();
+    EXPECT_TRUE(record->sampler.darkValid);
+    EXPECT_EQ(record->sampler.workingAnalyser(), nullptr);
+    EXPECT_EQ(record->busy, 0);
+
+    EXPECT_FALSE(list.DevCaptureFlicker(slot + 1, false, 0, *analyser));
+    EXPECT_FALSE(list.DevCaptureFlicker(16, false, 0, *analyser));
+    EXPECT_FALSE(list.DevCaptureFlicker(-1, false, 0, *analyser));
+}
+
+TEST_F(DeviceListTest, AutomaticGainAvoidsTheSaturatedRange) {
+    SimulatedMeterConfig bright = Meter("BR-A");
+    bright.light.dcVolts = 10.0;
+    bridge.Attach(bright);
+    list.MonitorPoll();
+    auto analyser = CreateAnalyser(1024, 8192, 100, 1000);
+    ASSERT_TRUE(list.DevCaptureFlicker(list.DevSlotForSerial("BR-A"), true, 0, *analyser));
+    EXPECT_EQ(list.DevListHead()->sampler.gainIndex, 1);
+    EXPECT_NEAR(analyser->volts()[0], 2.5, 1e-3);
+}
+
+TEST_F(DeviceListTest, DarkCalibrationUsesTheMetersForm) {
+    SimulatedMeterConfig formB = Meter("BR-B");
+    formB.darkCalForm = 1;
+    auto a = bridge.Attach(Meter("BR-A"));
+    auto b = bridge.Attach(formB);
+    list.MonitorPoll();
+    EXPECT_TRUE(list.DevDarkCalibrate(list.DevSlotForSerial("BR-A")));
+    EXPECT_TRUE(list.DevDarkCalibrate(list.DevSlotForSerial("BR-B")));
+    const auto codesA = a->ReceivedCodes();
+    const auto codesB = b->ReceivedCodes();
+    EXPECT_EQ(std::count(codesA.begin(), codesA.end(), 0x1002), 1);
+    EXPECT_EQ(std::count(codesB.begin(), codesB.end(), 0x1004), 1);
+    EXPECT_FALSE(list.DevDarkCalibrate(9));
+}
+
+// The meter vanishes in the middle of the data phase of its block: the capture fails, the next
+// poll closes its record, the other meter keeps its slot.
+TEST_F(DeviceListTest, MeterPulledOutMidCapture) {
+    SimulatedMeterConfig a = Meter("BR-A");
+    a.modelCode = 0xA2;  // no shutter, so the capture starts with the block itself
+    a.timeScale = 0.0;
+    auto meter = bridge.Attach(a);
+    bridge.Attach(Meter("BR-B"));
+    list.MonitorPoll();
+    const int slotA = list.DevSlotForSerial("BR-A");
+    const int slotB = list.DevSlotForSerial("BR-B");
+    auto analyser = CreateAnalyser(16384, 32768, 100, 1000);  // 36 chunks of data
+
+    // Start (2 transfers), one status poll (3), the read request (1), then 10 chunks of data.
+    meter->SetFaults({.unplugAfterTransfers = 16});
+    const auto record = list.DevListHead();
+    EXPECT_FALSE(list.DevCaptureFlicker(slotA, false, 0, *analyser));
+    EXPECT_EQ(record->lastError, kErrorDataPhase);
+    EXPECT_EQ(record->lastCommand, 0x6001);
+
+    list.MonitorPoll();
+    EXPECT_EQ(Listed(), (std::vector<std::string>{"BR-B"}));
+    EXPECT_EQ(list.DevSlotForSerial("BR-B"), slotB);
+    EXPECT_FALSE(list.DevCaptureFlicker(slotA, false, 0, *analyser));
+    EXPECT_TRUE(list.DevCaptureFlicker(slotB, false, 0, *analyser));
+}
+
+TEST(DeviceList, MonitorIntervalIsClamped) {
+    EXPECT_EQ(DeviceList::ClampInterval(100), 300);
+    EXPECT_EQ(DeviceList::ClampInterval(700), 700);
+    EXPECT_EQ(DeviceList::ClampInterval(5000), 2000);
+}
+
+// Waits for a condition that the monitor thread brings about within a few of its polls.
+template <typename Condition>
+bool Eventually(Condition condition) {
+    const auto deadline = std::chrono::steady_clock::now() + 20s;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(5ms);
+    }
+    return true;
+}
+
+// The whole life of a meter with the real monitor thread: plugged in, found, identified, captured
+// from with automatic gain while the list is walked, pulled out mid-series; the list stops cleanly.
+TEST(DeviceListMonitor, PlugCaptureAndPullOutWhileOtherThreadsUseTheList) {
+    SimulatedBridge bridge(SteadyDeviceClock());
+    DeviceList list(bridge);
+    ASSERT_TRUE(list.DevListStart(true, 100));
+
+    SimulatedMeterConfig config = Meter("BR-LIVE", "QX-LIVE");
+    config.timeScale = 0.0;
+    config.light.sines = {{100.0, 0.5}};
+    bridge.Attach(config);
+    ASSERT_TRUE(Eventually([&] { return list.DevListCount() == 1; }));
+    EXPECT_TRUE(list.DevListChanged());
+    EXPECT_EQ(list.DevListHead()->meterSerial, "QX-LIVE");
+    const int slot = list.DevSlotForMeterSerial("QX-LIVE");
+    ASSERT_GE(slot, 0);
+
+    std::atomic<int> captured{0};
+    std::atomic<bool> failed{false};
+    std::thread capture([&] {
+        auto analyser = CreateAnalyser(1024, 8192, 100, 1000);
+        while (list.DevCaptureFlicker(slot, true, 0, *analyser)) {
+            ++captured;
+            analyser->Analyse(false);
+            EXPECT_NEAR(analyser->fundamentalHz, 100.0, 8.0);
+        }
+        failed = true;
+    });
+    std::thread walker([&] {
+        while (!failed) {
+            for (auto r = list.DevListHead(); r; r = list.DevListNext(*r)) EXPECT_FALSE(r->meterSerial.empty());
+            std::this_thread::yield();
+        }
+    });
+
+    ASSERT_TRUE(Eventually([&] { return captured >= 3; }));
+    bridge.Detach("BR-LIVE");
+    EXPECT_TRUE(Eventually([&] { return failed.load() && list.DevListCount() == 0; }));
+    capture.join();
+    walker.join();
+    EXPECT_TRUE(list.DevListChanged());
+    list.DevListStop();
+}
+
+TEST(DeviceListMonitor, StopClosesEveryMeter) {
+    VirtualClock clock;
+    SimulatedBridge bridge(clock);
+    bridge.Attach(Meter("BR-A"));
+    bridge.Attach(Meter("BR-B"));
+    DeviceList list(bridge, clock);
+    list.DevListStart(false, 300);
+    list.MonitorPoll();
+    ASSERT_EQ(list.DevListCount(), 2);
+    list.DevListStop();
+    EXPECT_EQ(list.DevListCount(), 0);
+    EXPECT_EQ(list.DevSlotForSerial("BR-A"), -1);
+}
+
+}  // namespace
+}  // namespace quavix
