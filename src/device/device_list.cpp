@@ -160,9 +160,10 @@ bool DeviceList::DevCaptureFlicker(int slot, bool autoGain, int gainIndex, Flick
     return ok;
 }
 
-std::vector<std::string> DeviceList::AttachedSerials() {
-    std::vector<std::string> serials;
+std::optional<std::vector<std::string>> DeviceList::AttachedSerials() {
     const int count = transport_.UsbDeviceCount();
+    if (count < 0) return std::nullopt;
+    std::vector<std::string> serials;
     for (int i = 0; i < count; ++i)
         if (auto serial = transport_.UsbDeviceSerial(static_cast<std::uint32_t>(i), kSerialCapacity))
             serials.push_back(std::move(*serial));
@@ -172,13 +173,12 @@ std::vector<std::string> DeviceList::AttachedSerials() {
 void DeviceList::MonitorPoll() {
     // Removal pass. A failed count says nothing about which meters are attached, so it closes
     // nothing; otherwise every record whose serial is no longer reported is closed.
-    if (transport_.UsbDeviceCount() >= 0) {
-        const auto serials = AttachedSerials();
+    if (const auto serials = AttachedSerials()) {
         std::vector<std::string> gone;
         {
             std::lock_guard lock(mutex_);
             for (const auto& r : records_)
-                if (std::find(serials.begin(), serials.end(), r->bridgeSerial) == serials.end())
+                if (std::find(serials->begin(), serials->end(), r->bridgeSerial) == serials->end())
                     gone.push_back(r->bridgeSerial);
         }
         for (const auto& serial : gone) {

@@ -12,6 +12,7 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -74,7 +75,8 @@ private:
     std::shared_ptr<DeviceRecord> DevOpen(std::uint32_t index);
     void DevClose(const std::string& bridgeSerial);
     void MonitorLoop(int intervalMs);
-    std::vector<std::string> AttachedSerials();
+    /// Serials of the attached meters; none when they cannot be counted.
+    std::optional<std::vector<std::string>> AttachedSerials();
     std::shared_ptr<DeviceRecord> FindLocked(std::string_view bridgeSerial) const;
     int SlotLocked(const std::string& bridgeSerial);
 

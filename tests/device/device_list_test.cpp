@@ -81,6 +81,20 @@ TEST_F(DeviceListTest, UnpluggingOneOfTwoClosesOnlyItsRecord) {
     EXPECT_EQ(list.DevSlotForSerial("BR-C"), 0);
 }
 
+TEST_F(DeviceListTest, AFailedCountClosesNothing) {
+    bridge.Attach(Meter("BR-A"));
+    list.MonitorPoll();
+    list.DevListChanged();
+    bridge.SetCountFails(true);
+    list.MonitorPoll();
+    EXPECT_EQ(list.DevListCount(), 1);
+    EXPECT_FALSE(list.DevListChanged());
+    bridge.SetCountFails(false);
+    bridge.Detach("BR-A");
+    list.MonitorPoll();
+    EXPECT_EQ(list.DevListCount(), 0);
+}
+
 TEST_F(DeviceListTest, MeterAnsweringItsThirdPingIsOpenedAfterTwoPauses) {
     auto meter = bridge.Attach(Meter("BR-A"));
     meter->SetFaults({.failingPings = 2});

@@ -30,6 +30,11 @@ bool SimulatedBridge::Detach(std::string_view bridgeSerial) {
     return true;
 }
 
+void SimulatedBridge::SetCountFails(bool fails) {
+    std::lock_guard lock(mutex_);
+    countFails_ = fails;
+}
+
 std::shared_ptr<SimulatedMeter> SimulatedBridge::AttachedAt(std::uint32_t index) {
     // A meter that unplugged itself (an injected fault) leaves the bus here.
     std::erase_if(attached_, [](const auto& m) { return !m->plugged(); });
@@ -44,6 +49,7 @@ std::shared_ptr<SimulatedMeter> SimulatedBridge::OpenMeter(BridgeHandle handle) 
 
 int SimulatedBridge::GetNumDevices(std::uint32_t& count) {
     std::lock_guard lock(mutex_);
+    if (countFails_) return kFailed;
     AttachedAt(0);
     count = static_cast<std::uint32_t>(attached_.size());
     return kOk;

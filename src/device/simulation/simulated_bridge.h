@@ -21,6 +21,8 @@ public:
     std::shared_ptr<SimulatedMeter> Attach(SimulatedMeterConfig config);
     /// Pulls a meter out: it is no longer counted and its open handle stops working.
     bool Detach(std::string_view bridgeSerial);
+    /// While set, counting the meters fails (a bridge library in trouble).
+    void SetCountFails(bool fails);
 
     int GetNumDevices(std::uint32_t& count) override;
     int GetProductString(std::uint32_t index, std::span<char, kProductStringSize> buffer,
@@ -41,6 +43,7 @@ private:
     std::vector<std::shared_ptr<SimulatedMeter>> attached_;
     std::map<BridgeHandle, std::shared_ptr<SimulatedMeter>> open_;
     BridgeHandle nextHandle_ = 1;
+    bool countFails_ = false;
     std::uint32_t readTimeoutMs_ = 0;
     std::uint32_t writeTimeoutMs_ = 0;
 };
