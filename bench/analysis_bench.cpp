@@ -1,5 +1,6 @@
 /// @brief Speed of the FFT, the FIR filter and a whole analysis pass.
 #include "analysis/flicker_analyser.h"
+#include "analysis/pstlm.h"
 
 #include <benchmark/benchmark.h>
 
@@ -60,5 +61,18 @@ void BM_Analyse(benchmark::State& state, std::uint32_t n, std::uint32_t rate, bo
 }
 BENCHMARK_CAPTURE(BM_Analyse, default, 16384, 32768, true)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Analyse, pstlm, 737280, 4096, true)->Unit(benchmark::kMillisecond);
+
+// 180 s at 4096 Hz: 737280 samples through the flickermeter chain and the classifier.
+void BM_ComputePstLM(benchmark::State& state) {
+    std::vector<float> x(737280);
+    for (std::size_t i = 0; i < x.size(); ++i)
+        x[i] = static_cast<float>(1.5 + 0.0047 * std::sin(2 * std::numbers::pi * 8.8 * i / 4096));
+    for (auto _ : state) {
+        const auto pst = quavix::ComputePstLM(x, 4096);
+        benchmark::DoNotOptimize(pst);
+    }
+    state.counters["pst"] = *quavix::ComputePstLM(x, 4096);
+}
+BENCHMARK(BM_ComputePstLM)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,0 +1,136 @@
+#include "analysis/pstlm.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <random>
+#include <vector>
+
+namespace quavix {
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+
+std::vector<float> Light(std::uint32_t fs, double seconds, double mean, const std::vector<std::pair<double, double>>& sines,
+                         double noise = 0.0) {
+    std::mt19937 rng(11);
+    std::normal_distribution<double> n(0.0, noise);
+    std::vector<float> x(static_cast<std::size_t>(seconds * fs));
+    for (std::size_t i = 0; i < x.size(); ++i) {
+        double v = mean;
+        for (auto [hz, amplitude] : sines) v += amplitude * std::sin(2 * kPi * hz * i / fs);
+        x[i] = static_cast<float>(v + (noise > 0 ? n(rng) : 0.0));
+    }
+    return x;
+}
+
+// The computation as written, stage by stage over whole arrays: extended-precision sums, every
+// filter a separate pass, and the classes counted against the boundaries of a sorted copy.
+double StraightforwardPst(const std::vector<float>& x, std::uint32_t fs, const PstFilters& f) {
+    const std::size_t n = x.size();
+    long double sum = 0;
+    for (float v : x) sum += v;
+    const double mean = static_cast<double>(sum / n);
+    std::vector<double> u(n);
+    for (std::size_t i = 0; i < n; ++i) u[i] = x[i] / mean - 1.0;
+    const auto filter = [](const IirCoefficients& c, const std::vector<double>& in) {
+        std::vector<double> out(in.size());
+        for (std::size_t i = 0; i < in.size(); ++i) {
+            long double acc = 0;
+            for (std::size_t j = 0; j < c.b.size() && j <= i; ++j) acc += static_cast<long double>(c.b[j]) * in[i - j];
+            for (std::size_t j = 1; j < c.a.size() && j <= i; ++j) acc -= static_cast<long double>(c.a[j]) * out[i - j];
+            out[i] = static_cast<double>(acc);
+        }
+        return out;
+    };
+    std::vector<double> v = filter(f.highPass, u);
+    const std::size_t r = static_cast<std::size_t>(0.1 * fs + 0.5);
+    for (std::size_t i = 0; i < r; ++i) v[i] *= static_cast<double>(i) / (r - 1);
+    std::vector<double> z = filter(f.weighting, filter(f.lowPass, v));
+    for (double& q : z) q *= q;
+    const std::vector<double> s = filter(f.smoothing, z);
+    std::vector<double> pinst(s.begin() + 20 * fs, s.end());
+    for (double& p : pinst) p *= kPstScale;
+
+    std::vector<double> sorted = pinst;
+    std::sort(sorted.begin(), sorted.end());
+    const double lo = sorted.front(), hi = sorted.back(), d = (hi - lo) / 10000;
+    std::vector<float> e(10000), c(10000);
+    for (int j = 0; j < 10000; ++j) {
+        const double upper = j == 9999 ? hi : lo + (j + 1) * d;
+        const auto below = j == 9999 ? sorted.size()
+                                     : static_cast<std::size_t>(std::lower_bound(sorted.begin(), sorted.end(), upper) -
+                                                                sorted.begin());
+        e[j] = static_cast<float>((1.0 - static_cast<double>(below) / sorted.size()) * 100);
+        c[j] = static_cast<float>(lo + j * d + d / 2);
+    }
+    const auto p = [&](double x) {
+        int best = 0;
+        for (int j = 1; j < 10000; ++j)
+            if (std::fabs(e[j] - x) < std::fabs(e[best] - x)) best = j;
+        return static_cast<double>(c[best]);
+    };
+    return std::sqrt(0.0314 * p(0.1) + 0.0525 * (p(0.7) + p(1) + p(1.5)) / 3 + 0.0657 * (p(2.2) + p(3) + p(4)) / 3 +
+                     0.28 * (p(6) + p(8) + p(10) + p(13) + p(17)) / 5 + 0.08 * (p(30) + p(50) + p(80)) / 3);
+}
+
+TEST(PstLM, SineAt8_8HzWithModulationOf0_63PercentIsAbout0_712) {
+    const double mean = 1.5;
+    const auto x = Light(4096, 180, mean, {{8.8, 0.5 * 0.0063 * mean}});
+    const auto pst = ComputePstLM(std::span(x).first(737280), 4096);
+    ASSERT_TRUE(pst);
+    EXPECT_NEAR(*pst, 0.712, 0.004);
+}
+
+TEST(PstLM, SteadyLightIsZero) {
+    const auto x = Light(4096, 30, 2.0, {});
+    EXPECT_EQ(ComputePstLM(x, 4096), 0.0);
+}
+
+TEST(PstLM, EqualInstantaneousValuesGiveSqrtOf0_5096TimesTheValue) {
+    const std::vector<double> pinst(1000, 2.5);
+    EXPECT_DOUBLE_EQ(*PstFromInstantaneous(pinst), std::sqrt(0.5096 * 2.5));
+}
+
+TEST(PstLM, RefusesWhatCannotBeClassified) {
+    EXPECT_FALSE(ComputePstLM(Light(1024, 30, 1.0, {{8.8, 0.01}}), 1024));
+    EXPECT_FALSE(ComputePstLM(Light(4096, 30, 0.0, {{8.8, 0.01}}), 4096));
+    EXPECT_FALSE(ComputePstLM(Light(4096, 30, -1.0, {{8.8, 0.01}}), 4096));
+    EXPECT_FALSE(ComputePstLM(Light(4096, 20, 1.0, {{8.8, 0.01}}), 4096));  // only settling
+    EXPECT_TRUE(ComputePstLM(Light(4096, 20.01, 1.0, {{8.8, 0.01}}), 4096));
+    EXPECT_FALSE(ComputePstLM({}, 4096));
+    EXPECT_FALSE(PstFromInstantaneous({}));
+}
+
+// The one-pass chain must give what the stage-by-stage computation gives, at the binding rate and
+// at rates whose filters are designed.
+TEST(PstLM, EqualsTheStraightforwardComputation) {
+    for (std::uint32_t fs : {4096u, 2000u, 8192u}) {
+        const auto x = Light(fs, 60, 1.2, {{8.8, 0.004}, {3.1, 0.01}, {23.0, 0.02}}, 0.001);
+        const PstFilters& f = fs == 4096 ? BindingPstFilters() : DesignPstFilters(fs);
+        const double expected = StraightforwardPst(x, fs, f);
+        const auto pst = ComputePstLM(x, fs);
+        ASSERT_TRUE(pst) << fs;
+        EXPECT_NEAR(*pst, expected, 1e-6 * expected) << fs;
+    }
+}
+
+TEST(PstFilters, DesignAt4096HzReproducesTheBindingSet) {
+    const PstFilters designed = DesignPstFilters(4096);
+    const PstFilters& binding = BindingPstFilters();
+    const auto compare = [](const IirCoefficients& d, const IirCoefficients& b, double tolerance, const char* name) {
+        ASSERT_EQ(d.b.size(), b.b.size()) << name;
+        ASSERT_EQ(d.a.size(), b.a.size()) << name;
+        for (std::size_t i = 0; i < b.b.size(); ++i) EXPECT_NEAR(d.b[i], b.b[i], tolerance * std::fabs(b.b[i])) << name << " b" << i;
+        for (std::size_t i = 0; i < b.a.size(); ++i) EXPECT_NEAR(d.a[i], b.a[i], tolerance * std::fabs(b.a[i])) << name << " a" << i;
+    };
+    compare(designed.highPass, binding.highPass, 1e-9, "high-pass");
+    compare(designed.lowPass, binding.lowPass, 1e-6, "low-pass");  // its gain agrees to 4e-7
+    compare(designed.weighting, binding.weighting, 1e-6, "weighting");
+    compare(designed.smoothing, binding.smoothing, 1e-9, "smoothing");
+}
+
+}  // namespace
+}  // namespace quavix
