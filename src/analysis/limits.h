@@ -6,9 +6,10 @@
 namespace quavix {
 
 // A ceiling well above the largest block the program captures (739328 samples for PstLM) and
-// below sizes whose buffers would exhaust a desktop machine: a request above it is refused rather
-// than left to the allocator, which on an overcommitting system may "succeed" and fail later.
-inline constexpr std::uint32_t kMaxSampleCount = 1u << 24;
+// below sizes whose buffers would burden a desktop machine (an analyser of this size needs about
+// 170 MB). Larger requests, from a data file say, are refused rather than left to the allocator,
+// which on an overcommitting system may "succeed" and fail later.
+inline constexpr std::uint32_t kMaxSampleCount = 1u << 22;
 inline constexpr std::uint32_t kMaxTaps = 1u << 16;
 
 }  // namespace quavix

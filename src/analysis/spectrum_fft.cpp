@@ -163,6 +163,13 @@ Fundamental SpectrumFft::FindFundamental() const {
     return result;
 }
 
+bool SpectrumFft::CopySpectrum(const SpectrumFft& other) {
+    if (other.fftSize_ != fftSize_) return false;
+    frequencyAxis_ = other.frequencyAxis_;
+    amplitude_ = other.amplitude_;
+    return true;
+}
+
 void SpectrumFft::FindPeaks(std::span<int> list) const {
     const std::size_t n = list.size();
     for (int& slot : list) slot = -1;

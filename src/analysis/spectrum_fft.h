@@ -38,6 +38,9 @@ public:
     /// when the signal holds fewer than M samples.
     std::uint32_t RunFft(std::span<const float> signal);
     Fundamental FindFundamental() const;
+    /// Takes over the frequency axis and amplitudes of a spectrum of the same size; false (and
+    /// nothing copied) when the sizes differ.
+    bool CopySpectrum(const SpectrumFft& other);
     /// Fills list (n = list.size() slots) with the n strongest bins, slot n-1 the strongest,
     /// -1 for empty slots, which are always the lowest.
     void FindPeaks(std::span<int> list) const;
