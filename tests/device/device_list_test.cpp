@@ -3,6 +3,7 @@
 #include "device/device_protocol.h"
 #include "device/simulation/simulated_bridge.h"
 #include "device/virtual_clock.h"
+#include "support/eventually.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@ namespace quavix {
 namespace {
 
 using namespace std::chrono_literals;
+using testing::Eventually;
 
 SimulatedMeterConfig Meter(const std::string& bridgeSerial, const std::string& meterSerial = "M-1") {
     SimulatedMeterConfig c;
@@ -215,17 +217,6 @@ TEST(DeviceList, MonitorIntervalIsClamped) {
     EXPECT_EQ(DeviceList::ClampInterval(100), 300);
     EXPECT_EQ(DeviceList::ClampInterval(700), 700);
     EXPECT_EQ(DeviceList::ClampInterval(5000), 2000);
-}
-
-// Waits for a condition that the monitor thread brings about within a few of its polls.
-template <typename Condition>
-bool Eventually(Condition condition) {
-    const auto deadline = std::chrono::steady_clock::now() + 20s;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        std::this_thread::sleep_for(5ms);
-    }
-    return true;
 }
 
 // The whole life of a meter with the real monitor thread: plugged in, found, identified, captured

@@ -1,0 +1,123 @@
+/// @brief The capture worker: once started, one flicker block per tick of its pacing timer.
+#include "capture/capture_engine.h"
+
+namespace quavix {
+
+namespace {
+
+// The worker wakes at least this often, so it never waits forever on a lost signal.
+constexpr std::chrono::milliseconds kIdleWait{3000};
+
+}  // namespace
+
+CaptureEngine::CaptureEngine(CaptureFunction capture, std::unique_ptr<PacingTimer> timer)
+    : capture_(std::move(capture)), timer_(std::move(timer)) {
+    worker_ = std::thread([this] { Worker(); });
+}
+
+CaptureEngine::~CaptureEngine() {
+    // Set directly rather than queued: a full command ring must not keep the worker alive.
+    {
+        std::lock_guard lock(eventMutex_);
+        quit_ = true;
+        commandEvent_ = true;
+    }
+    event_.notify_all();
+    worker_.join();
+}
+
+std::unique_ptr<CaptureEngine> CaptureEngineCreate(CaptureFunction capture, std::unique_ptr<PacingTimer> timer) {
+    return std::make_unique<CaptureEngine>(std::move(capture), std::move(timer));
+}
+
+bool CaptureEngine::SendCommand(std::uint16_t code) {
+    const bool queued = commands_.Push(code);
+    {
+        std::lock_guard lock(eventMutex_);
+        commandEvent_ = true;
+    }
+    event_.notify_all();
+    return queued;
+}
+
+void CaptureEngine::CaptureStart() { SendCommand(kStartSeries); }
+
+bool CaptureEngine::CaptureStop() {
+    stopped_ = true;
+    return SendCommand(kEndSeries);
+}
+
+CaptureEngine::Wake CaptureEngine::WaitForEvent() {
+    std::unique_lock lock(eventMutex_);
+    event_.wait_for(lock, kIdleWait, [this] { return commandEvent_ || timerEvent_; });
+    // Commands before ticks; an event stays set until the worker has taken it.
+    if (commandEvent_) {
+        commandEvent_ = false;
+        return Wake::Command;
+    }
+    if (timerEvent_) {
+        timerEvent_ = false;
+        return Wake::Timer;
+    }
+    return Wake::Timeout;
+}
+
+void CaptureEngine::Worker() {
+    while (!quit_) {
+        switch (WaitForEvent()) {
+            case Wake::Command:
+                for (std::uint16_t code = 0; commands_.Pop(code);) {
+                    if (code == kStartSeries) StartSeries();
+                    if (code == kEndSeries) running_ = false;
+                    if (code == kEndWorker) quit_ = true;
+                }
+                break;
+            case Wake::Timer:
+                if (!stopped_) {
+                    Tick();
+                } else if (timerRunning_) {
+                    timer_->Stop();
+                    timerRunning_ = false;
+                }
+                break;
+            case Wake::Timeout: break;
+        }
+    }
+    if (timerRunning_) timer_->Stop();
+}
+
+void CaptureEngine::StartSeries() {
+    // Ticks that arrive while a capture runs merge into one: the timer only sets the event.
+    timer_->Start([this] {
+        {
+            std::lock_guard lock(eventMutex_);
+            timerEvent_ = true;
+        }
+        event_.notify_all();
+    });
+    timerRunning_ = true;
+    running_ = true;
+    stopped_ = false;
+    failed_ = false;
+    captureCount_ = 0;
+    missCount_ = 0;
+}
+
+void CaptureEngine::Tick() {
+    const int target = slot;
+    if (target < 0) return;
+    FlickerAnalyser* block = ring_.GetFree();
+    if (!block) {
+        ++missCount_;
+        return;
+    }
+    if (!capture_(target, autoGain, gainIndex, *block)) {
+        failed_ = true;
+        stopped_ = true;
+        running_ = false;
+    }
+    ring_.PutFilled(block);
+    ++captureCount_;
+}
+
+}  // namespace quavix

@@ -1,0 +1,87 @@
+/// @brief The capture worker: once started, one flicker block per tick of its pacing timer.
+#pragma once
+
+#include "analysis/flicker_analyser.h"
+#include "capture/command_ring.h"
+#include "capture/pacing_timer.h"
+#include "capture/tff_ring.h"
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+namespace quavix {
+
+/// Captures one block into an analyser from the meter behind a slot (the device list's
+/// DevCaptureFlicker); false when the meter failed.
+using CaptureFunction = std::function<bool(int slot, bool autoGain, int gainIndex, FlickerAnalyser& block)>;
+
+/// Threads: the worker owned by the engine (commands, ticks), the user-interface thread (start,
+/// stop, the ring, the flags) and the pacing timer's thread (which only signals a tick). They meet
+/// in the command ring, the block ring and the atomic flags below. The settings `slot`, `autoGain`
+/// and `gainIndex` are written only while no series runs.
+class CaptureEngine {
+public:
+    enum Command : std::uint16_t { kStartSeries = 1, kEndSeries = 2, kEndWorker = 4 };
+
+    CaptureEngine(CaptureFunction capture, std::unique_ptr<PacingTimer> timer);
+    /// Ends the worker, after the capture it may be running.
+    ~CaptureEngine();
+    CaptureEngine(const CaptureEngine&) = delete;
+    CaptureEngine& operator=(const CaptureEngine&) = delete;
+
+    /// Queues a command for the worker and wakes it; false when the command ring is full.
+    bool SendCommand(std::uint16_t code);
+    void CaptureStart();
+    /// Marks the series stopped and asks the worker to end it.
+    bool CaptureStop();
+
+    TFFRing& ring() { return ring_; }
+    bool running() const { return running_; }
+    bool stopped() const { return stopped_; }
+    bool failed() const { return failed_; }
+    std::uint32_t captureCount() const { return captureCount_; }
+    std::uint32_t missCount() const { return missCount_; }
+
+    std::atomic<int> slot{-1};
+    std::atomic<bool> autoGain{true};
+    std::atomic<int> gainIndex{0};
+
+private:
+    enum class Wake { Command, Timer, Timeout };
+
+    void Worker();
+    Wake WaitForEvent();
+    void StartSeries();
+    void Tick();
+
+    CaptureFunction capture_;
+    std::unique_ptr<PacingTimer> timer_;
+    bool timerRunning_ = false;  // worker thread only
+    CommandRing commands_;
+    TFFRing ring_;
+
+    std::mutex eventMutex_;
+    std::condition_variable event_;
+    bool commandEvent_ = false;
+    bool timerEvent_ = false;
+
+    std::atomic<bool> running_{false};
+    std::atomic<bool> stopped_{true};
+    std::atomic<bool> failed_{false};
+    std::atomic<bool> quit_{false};
+    std::atomic<std::uint32_t> captureCount_{0};
+    std::atomic<std::uint32_t> missCount_{0};
+    std::thread worker_;
+};
+
+/// The engine with its worker started, paced once per second unless another timer is given.
+std::unique_ptr<CaptureEngine> CaptureEngineCreate(
+    CaptureFunction capture, std::unique_ptr<PacingTimer> timer = CreatePeriodicTimer(std::chrono::seconds(1)));
+
+}  // namespace quavix

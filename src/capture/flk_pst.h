@@ -1,0 +1,60 @@
+/// @brief The PstLM worker: on request, one long capture, its analysis and its PstLM.
+#pragma once
+
+#include "analysis/flicker_analyser.h"
+#include "capture/capture_engine.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+namespace quavix {
+
+/// What a PstLM measurement uses: the meter's slot and gain settings, the filter switch, and the
+/// analyser (made for 737280 samples at 4096 Hz) that it fills and analyses.
+struct PstRequest {
+    int slot = -1;
+    bool autoGain = true;
+    int gainIndex = 0;
+    bool filterOn = false;
+    FlickerAnalyser* analyser = nullptr;
+};
+
+struct PstResult {
+    float fundamentalHz;
+    float svm;
+    std::optional<double> pst;  ///< none when PstLM could not be computed
+};
+
+/// Threads: the worker owned by this object runs the measurement; the requester sets the request
+/// and polls pstRunning(), which the worker clears after handing the result over through the
+/// callback (called on the worker's thread). The analyser is the worker's alone while it runs.
+class FlkPst {
+public:
+    FlkPst(CaptureFunction capture, std::function<void(const PstResult&)> onResult);
+    /// Ends the worker, after the measurement it may be running: there is no cancellation.
+    ~FlkPst();
+    FlkPst(const FlkPst&) = delete;
+    FlkPst& operator=(const FlkPst&) = delete;
+
+    /// Starts a measurement; false when one is running or the request has no analyser.
+    bool Request(const PstRequest& request);
+    bool pstRunning() const { return running_; }
+
+private:
+    void Execute();
+
+    CaptureFunction capture_;
+    std::function<void(const PstResult&)> onResult_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::optional<PstRequest> pending_;
+    bool quit_ = false;
+    std::atomic<bool> running_{false};
+    std::thread worker_;
+};
+
+}  // namespace quavix

@@ -1,0 +1,227 @@
+#include "capture/capture_engine.h"
+
+#include "device/device_list.h"
+#include "device/simulation/simulated_bridge.h"
+#include "device/virtual_clock.h"
+#include "support/eventually.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <mutex>
+
+namespace quavix {
+namespace {
+
+using testing::Eventually;
+
+// A pacing timer the test fires by hand.
+class ManualTimer final : public PacingTimer {
+public:
+    void Start(std::function<void()> tick) override {
+        std::lock_guard lock(mutex_);
+        tick_ = std::move(tick);
+    }
+    void Stop() override {
+        std::lock_guard lock(mutex_);
+        tick_ = nullptr;
+    }
+    bool Fire() {
+        std::lock_guard lock(mutex_);
+        if (tick_) tick_();
+        return static_cast<bool>(tick_);
+    }
+    bool active() {
+        std::lock_guard lock(mutex_);
+        return static_cast<bool>(tick_);
+    }
+
+private:
+    std::mutex mutex_;
+    std::function<void()> tick_;
+};
+
+TEST(CommandRing, HoldsEightAndKeepsOrderAcrossTheCounterWrap) {
+    CommandRing ring;
+    for (std::uint16_t i = 1; i <= 8; ++i) EXPECT_TRUE(ring.Push(i));
+    EXPECT_FALSE(ring.Push(9));
+    std::uint16_t code = 0;
+    for (std::uint16_t i = 1; i <= 8; ++i) {
+        ASSERT_TRUE(ring.Pop(code));
+        EXPECT_EQ(code, i);
+    }
+    EXPECT_FALSE(ring.Pop(code));
+    for (std::uint32_t i = 0; i < 70000; ++i) {
+        ASSERT_TRUE(ring.Push(static_cast<std::uint16_t>(i)));
+        ASSERT_TRUE(ring.Push(static_cast<std::uint16_t>(i + 1)));
+        ASSERT_TRUE(ring.Pop(code));
+        ASSERT_EQ(code, static_cast<std::uint16_t>(i));
+        ASSERT_TRUE(ring.Pop(code));
+        ASSERT_FALSE(ring.Pop(code));
+    }
+}
+
+TEST(TFFRing, FirstInFirstOutPerListAndClearDropsBoth) {
+    auto a = CreateAnalyser(1024, 1024, 1, 1), b = CreateAnalyser(1024, 1024, 1, 1);
+    TFFRing ring;
+    EXPECT_EQ(ring.GetFree(), nullptr);
+    ring.PutFree(a.get());
+    ring.PutFree(b.get());
+    ring.PutFilled(b.get());
+    EXPECT_EQ(ring.GetFree(), a.get());
+    EXPECT_EQ(ring.GetFilled(), b.get());
+    EXPECT_EQ(ring.GetFilled(), nullptr);
+    ring.PutFilled(a.get());
+    ring.Clear();
+    EXPECT_EQ(ring.GetFree(), nullptr);
+    EXPECT_EQ(ring.GetFilled(), nullptr);
+}
+
+// An engine whose captures are counted and succeed or fail as the test says.
+class EngineTest : public ::testing::Test {
+protected:
+    EngineTest() {
+        auto manual = std::make_unique<ManualTimer>();
+        timer = manual.get();
+        engine = CaptureEngineCreate(
+            [this](int slot, bool autoGain, int gain, FlickerAnalyser& block) {
+                lastSlot = slot;
+                lastAutoGain = autoGain;
+                lastGain = gain;
+                block.volts()[0] = static_cast<float>(++captures);
+                return succeed.load();
+            },
+            std::move(manual));
+        engine->slot = 3;
+        engine->autoGain = false;
+        engine->gainIndex = 2;
+    }
+    void StartWithBlock() {
+        engine->ring().Clear();
+        engine->ring().PutFree(block.get());
+        engine->CaptureStart();
+        ASSERT_TRUE(Eventually([&] { return engine->running(); }));
+    }
+    // A tick, then until the worker has dealt with it.
+    void TickAndWait() {
+        const auto before = engine->captureCount() + engine->missCount();
+        ASSERT_TRUE(timer->Fire());
+        ASSERT_TRUE(Eventually([&] { return engine->captureCount() + engine->missCount() > before; }));
+    }
+
+    ManualTimer* timer = nullptr;
+    std::unique_ptr<CaptureEngine> engine;
+    std::unique_ptr<FlickerAnalyser> block = CreateAnalyser(1024, 1024, 100, 1000);
+    std::atomic<int> captures{0};
+    std::atomic<bool> succeed{true};
+    std::atomic<int> lastSlot{-1}, lastGain{-1};
+    std::atomic<bool> lastAutoGain{true};
+};
+
+TEST_F(EngineTest, EachTickCapturesOneBlockWithTheSettings) {
+    EXPECT_TRUE(engine->stopped());
+    StartWithBlock();
+    EXPECT_FALSE(engine->stopped());
+    TickAndWait();
+    EXPECT_EQ(engine->ring().GetFilled(), block.get());
+    EXPECT_EQ(block->volts()[0], 1.0f);
+    EXPECT_EQ(lastSlot, 3);
+    EXPECT_EQ(lastAutoGain, false);
+    EXPECT_EQ(lastGain, 2);
+}
+
+TEST_F(EngineTest, StartAndStopWithinTheFirstSecondCapturesNothing) {
+    StartWithBlock();
+    EXPECT_TRUE(engine->CaptureStop());
+    ASSERT_TRUE(Eventually([&] { return !engine->running(); }));
+    EXPECT_TRUE(timer->active());
+    // The next tick finds the series stopped and deletes the timer.
+    timer->Fire();
+    ASSERT_TRUE(Eventually([&] { return !timer->active(); }));
+    EXPECT_EQ(captures, 0);
+    EXPECT_EQ(engine->ring().GetFilled(), nullptr);
+}
+
+TEST_F(EngineTest, TicksWhileTheWorkspaceHoldsTheBlockAreMissed) {
+    StartWithBlock();
+    TickAndWait();
+    FlickerAnalyser* held = engine->ring().GetFilled();
+    ASSERT_EQ(held, block.get());
+    TickAndWait();
+    TickAndWait();
+    EXPECT_EQ(engine->missCount(), 2u);
+    EXPECT_EQ(engine->captureCount(), 1u);
+    engine->ring().PutFree(held);
+    TickAndWait();
+    EXPECT_EQ(engine->captureCount(), 2u);
+    EXPECT_EQ(engine->ring().GetFilled(), block.get());
+}
+
+TEST_F(EngineTest, FailedCaptureEndsTheSeriesAndStillHandsTheBlockOver) {
+    StartWithBlock();
+    succeed = false;
+    TickAndWait();
+    EXPECT_TRUE(engine->failed());
+    EXPECT_TRUE(engine->stopped());
+    EXPECT_FALSE(engine->running());
+    EXPECT_EQ(engine->ring().GetFilled(), block.get());
+    // A new start clears the failure.
+    succeed = true;
+    StartWithBlock();
+    EXPECT_FALSE(engine->failed());
+}
+
+TEST(CaptureEngine, FullCommandRingIsRefusedButTheWorkerStillEndsOnDestruction) {
+    std::atomic<bool> release{false};
+    auto timer = std::make_unique<ManualTimer>();
+    ManualTimer* manual = timer.get();
+    auto engine = CaptureEngineCreate(
+        [&](int, bool, int, FlickerAnalyser&) {
+            while (!release) std::this_thread::yield();
+            return true;
+        },
+        std::move(timer));
+    auto block = CreateAnalyser(1024, 1024, 100, 1000);
+    engine->slot = 0;
+    engine->ring().PutFree(block.get());
+    engine->CaptureStart();
+    ASSERT_TRUE(Eventually([&] { return engine->running(); }));
+    manual->Fire();  // the worker now sits in a capture
+    int accepted = 0;
+    for (int i = 0; i < 9; ++i) accepted += engine->SendCommand(99) ? 1 : 0;
+    EXPECT_EQ(accepted, 8);
+    release = true;
+    engine.reset();  // joins the worker
+}
+
+// The engine with the real device list and a simulated meter, in simulated time.
+TEST(CaptureEngine, CapturesFromASimulatedMeterThroughTheDeviceList) {
+    VirtualClock clock;
+    SimulatedBridge bridge(clock);
+    SimulatedMeterConfig config;
+    config.light.dcVolts = 2.0;
+    bridge.Attach(config);
+    DeviceList list(bridge, clock);
+    list.DevListStart(false, 300);
+    list.MonitorPoll();
+    auto timer = std::make_unique<ManualTimer>();
+    ManualTimer* manual = timer.get();
+    auto engine = CaptureEngineCreate(
+        [&list](int slot, bool autoGain, int gain, FlickerAnalyser& block) {
+            return list.DevCaptureFlicker(slot, autoGain, gain, block);
+        },
+        std::move(timer));
+    auto block = CreateAnalyser(4096, 32768, 100, 1000);
+    engine->slot = list.DevSlotForSerial(config.bridgeSerial);
+    engine->ring().PutFree(block.get());
+    engine->CaptureStart();
+    ASSERT_TRUE(Eventually([&] { return engine->running(); }));
+    manual->Fire();
+    ASSERT_TRUE(Eventually([&] { return engine->captureCount() == 1; }));
+    ASSERT_EQ(engine->ring().GetFilled(), block.get());
+    EXPECT_NEAR(block->volts()[100], 2.0, 1e-3);
+    EXPECT_FALSE(engine->failed());
+}
+
+}  // namespace
+}  // namespace quavix

@@ -1,0 +1,21 @@
+// Waits for a condition that another thread brings about: polled until it holds, failing only
+// after a deadline far beyond what it should take.
+#pragma once
+
+#include <chrono>
+#include <thread>
+
+namespace quavix::testing {
+
+template <typename Condition>
+bool Eventually(Condition condition) {
+    using namespace std::chrono_literals;
+    const auto deadline = std::chrono::steady_clock::now() + 20s;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(1ms);
+    }
+    return true;
+}
+
+}  // namespace quavix::testing
