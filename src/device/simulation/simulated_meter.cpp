@@ -51,14 +51,14 @@ std::vector<std::uint8_t> Block(std::size_t size) { return std::vector<std::uint
 }  // namespace
 
 SimulatedMeter::SimulatedMeter(SimulatedMeterConfig config, DeviceClock& clock)
-    : config_(std::move(config)), clock_(clock), noise_(config_.light.noiseSeed) {
+    : config_(std::move(config)), clock_(clock), pluggedAt_(clock.Now()), noise_(config_.light.noiseSeed) {
     if (config_.fixtureFile)
         files_[std::string(kFixturePath)] = std::vector<std::uint8_t>(config_.fixtureFile->begin(), config_.fixtureFile->end());
 }
 
 bool SimulatedMeter::plugged() const {
     std::lock_guard lock(mutex_);
-    return plugged_;
+    return plugged_ && !(config_.unplugAfter && clock_.Now() - pluggedAt_ >= *config_.unplugAfter);
 }
 
 void SimulatedMeter::Unplug() {
@@ -88,6 +88,7 @@ bool SimulatedMeter::shutterOpen() const {
 }
 
 bool SimulatedMeter::CountTransfer() {
+    if (config_.unplugAfter && clock_.Now() - pluggedAt_ >= *config_.unplugAfter) plugged_ = false;
     if (!plugged_) return false;
     if (faults_.unplugAfterTransfers == 0) {
         plugged_ = false;

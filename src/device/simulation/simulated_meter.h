@@ -55,6 +55,8 @@ struct SimulatedMeterConfig {
     /// Meter time taken by its work, relative to a real meter: 1 takes as long (in the clock's
     /// time), 0 finishes at once.
     double timeScale = 1.0;
+    /// When set, the meter is pulled out this long (in the clock's time) after it was plugged in.
+    std::optional<std::chrono::nanoseconds> unplugAfter;
 };
 
 /// Faults to inject; they act from the moment they are set.
@@ -121,6 +123,7 @@ private:
     std::optional<Request> awaitingData_;  // a write command whose data phase is still arriving
     std::vector<std::uint16_t> receivedCodes_;
     std::chrono::nanoseconds busyUntil_{0};
+    std::chrono::nanoseconds pluggedAt_{0};
     bool shutterOpen_ = true;
     std::vector<std::uint16_t> samples_;
     std::mt19937 noise_;

@@ -1,0 +1,80 @@
+/// @brief A simulated meter written as text.
+#include "device/simulation/simulation_spec.h"
+
+#include <charconv>
+#include <vector>
+
+namespace quavix {
+
+namespace {
+
+std::string_view Trim(std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+    return text;
+}
+
+// The numbers of "a:b:c", all of them finite decimals, or none.
+std::optional<std::vector<double>> Numbers(std::string_view text) {
+    std::vector<double> values;
+    for (;;) {
+        const std::size_t colon = text.find(':');
+        const std::string_view part = Trim(text.substr(0, colon));
+        double value = 0.0;
+        const auto [end, error] = std::from_chars(part.data(), part.data() + part.size(), value);
+        if (part.empty() || error != std::errc{} || end != part.data() + part.size()) return std::nullopt;
+        values.push_back(value);
+        if (colon == std::string_view::npos) return values;
+        text.remove_prefix(colon + 1);
+    }
+}
+
+// Adds one "name=values" term to the meter; false when it is not a term of the language.
+bool AddTerm(std::string_view term, SimulatedMeterConfig& meter) {
+    LightSource& light = meter.light;
+    const std::size_t equals = term.find('=');
+    if (equals == std::string_view::npos) return false;
+    const std::string_view name = Trim(term.substr(0, equals));
+    const auto v = Numbers(term.substr(equals + 1));
+    if (!v) return false;
+    if (name == "dc" && v->size() == 1) {
+        light.dcVolts = (*v)[0];
+        return true;
+    }
+    if (name == "sine" && v->size() == 2 && (*v)[0] > 0.0) {
+        light.sines.push_back({(*v)[0], (*v)[1]});
+        return true;
+    }
+    if (name == "rect" && v->size() == 3 && (*v)[0] > 0.0 && (*v)[1] > 0.0 && (*v)[1] < 1.0) {
+        light.rects.push_back({(*v)[0], (*v)[1], (*v)[2]});
+        return true;
+    }
+    if (name == "noise" && v->size() == 1 && (*v)[0] >= 0.0) {
+        light.noiseRmsVolts = (*v)[0];
+        return true;
+    }
+    if (name == "unplug" && v->size() == 1 && (*v)[0] >= 0.0 && (*v)[0] < 1e6) {
+        meter.unplugAfter = std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::duration<double>((*v)[0]));
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+SimulationSpecResult ParseSimulationSpec(std::string_view spec) {
+    SimulatedMeterConfig meter;
+    if (Trim(spec).empty()) {
+        meter.light.sines.push_back({100.0, 0.02});
+        return {meter, {}};
+    }
+    while (!spec.empty()) {
+        const std::size_t semicolon = spec.find(';');
+        const std::string_view term = Trim(spec.substr(0, semicolon));
+        if (!term.empty() && !AddTerm(term, meter)) return {std::nullopt, std::string(term)};
+        spec = semicolon == std::string_view::npos ? std::string_view{} : spec.substr(semicolon + 1);
+    }
+    return {meter, {}};
+}
+
+}  // namespace quavix

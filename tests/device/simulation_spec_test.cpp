@@ -1,0 +1,57 @@
+#include "device/simulation/simulation_spec.h"
+#include "device/virtual_clock.h"
+
+#include <gtest/gtest.h>
+
+namespace quavix {
+namespace {
+
+TEST(SimulationSpec, TermsBuildTheLightAndTheMeter) {
+    const auto parsed = ParseSimulationSpec(" dc=1.2; sine=100:0.3 ;rect=120:0.25:0.5;noise=0.002;sine=50:0.1;unplug=2.5;");
+    ASSERT_TRUE(parsed.meter);
+    const LightSource& light = parsed.meter->light;
+    EXPECT_EQ(light.dcVolts, 1.2);
+    ASSERT_EQ(light.sines.size(), 2u);
+    EXPECT_EQ(light.sines[0].frequencyHz, 100.0);
+    EXPECT_EQ(light.sines[0].amplitudeVolts, 0.3);
+    EXPECT_EQ(light.sines[1].frequencyHz, 50.0);
+    ASSERT_EQ(light.rects.size(), 1u);
+    EXPECT_EQ(light.rects[0].duty, 0.25);
+    EXPECT_EQ(light.rects[0].depthVolts, 0.5);
+    EXPECT_EQ(light.noiseRmsVolts, 0.002);
+    EXPECT_EQ(parsed.meter->unplugAfter, std::chrono::milliseconds(2500));
+}
+
+TEST(SimulationSpec, EmptyIsASteadyLightWithALittleRipple) {
+    const auto parsed = ParseSimulationSpec("");
+    ASSERT_TRUE(parsed.meter);
+    EXPECT_EQ(parsed.meter->light.dcVolts, 1.0);
+    ASSERT_EQ(parsed.meter->light.sines.size(), 1u);
+    EXPECT_EQ(parsed.meter->light.sines[0].frequencyHz, 100.0);
+    EXPECT_FALSE(parsed.meter->unplugAfter);
+}
+
+TEST(SimulationSpec, AMalformedTermIsNamed) {
+    for (const char* bad : {"dc", "dc=", "dc=x", "sine=100", "sine=0:1", "rect=120:1.5:0.5", "rect=120:0.5",
+                            "noise=-1", "glow=3", "dc=1:2", "sine=100:0.3x"}) {
+        const auto parsed = ParseSimulationSpec(std::string("dc=1;") + bad);
+        EXPECT_FALSE(parsed.meter) << bad;
+        EXPECT_EQ(parsed.badTerm, bad);
+    }
+}
+
+// A meter with unplug=S answers until S seconds of its time have passed, and is gone after.
+TEST(SimulationSpec, UnplugTakesTheMeterOffTheBusInItsOwnTime) {
+    VirtualClock clock;
+    SimulatedMeter meter(*ParseSimulationSpec("unplug=1").meter, clock);
+    EXPECT_TRUE(meter.plugged());
+    clock.Advance(std::chrono::milliseconds(999));
+    EXPECT_TRUE(meter.plugged());
+    clock.Advance(std::chrono::milliseconds(1));
+    EXPECT_FALSE(meter.plugged());
+    const std::uint8_t byte = 0;
+    EXPECT_FALSE(meter.Receive(std::span(&byte, 1)));
+}
+
+}  // namespace
+}  // namespace quavix

@@ -1,0 +1,34 @@
+/// @brief A small writer of JSON text: objects, arrays, strings, numbers, booleans.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quavix::cli {
+
+class JsonWriter {
+public:
+    void BeginObject();
+    void EndObject();
+    void BeginArray();
+    void EndArray();
+    /// The key of the next value inside an object.
+    void Key(std::string_view key);
+    void String(std::string_view value);
+    /// A number with up to 9 significant digits; null when it is not finite.
+    void Number(double value);
+    void Integer(long long value);
+    void Bool(bool value);
+    const std::string& str() const { return out_; }
+
+private:
+    void BeforeValue();
+    void Quoted(std::string_view value);
+
+    std::string out_;
+    std::vector<bool> first_;  // per open container: no member written yet
+    bool afterKey_ = false;
+};
+
+}  // namespace quavix::cli

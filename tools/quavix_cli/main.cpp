@@ -1,0 +1,61 @@
+/// @brief quavix-cli: flicker figures from data files and meters, for people and for scripts.
+#include "cli_error.h"
+#include "commands.h"
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr const char* kUsage = R"(usage: quavix-cli COMMAND [options]
+
+Commands:
+  analyse FILE [--filter HZ] [--json]
+      The flicker figures of a data file (and its PstLM when it holds at least 20 s at 2000 Hz
+      or more). --filter switches the 100-tap FIR low-pass on with that cut-off.
+  devices [--json]
+      The attached meters with their identity.
+  measure [--rate HZ] [--samples N] [--gain 1-4|auto] [--filter HZ] [--count K] [--save FILE] [--json]
+      K captures from the first meter (default 16384 samples at 32768 Hz, automatic gain, one
+      block) with the figures of each; --save writes the data file of the last one.
+  pstlm [--save FILE] [--json]
+      The 180-second PstLM measurement (737280 samples at 4096 Hz), with progress on stderr.
+
+Meter options (devices, measure, pstlm):
+  --simulate SPEC   a simulated meter whose light is SPEC, terms separated by ";":
+                    dc=V, sine=HZ:V, rect=HZ:DUTY:V (peak-to-peak), noise=V (RMS),
+                    unplug=S (the meter is pulled out after S seconds of its time);
+                    an empty SPEC is a steady light with a little 100 Hz ripple
+  --usb-id VID:PID  also look for USB meters with this ID (hexadecimal), repeatable
+
+Figures are printed as text, or with --json as one JSON object keyed by the analyser's fields
+(fundamentalHz, percentFlicker, flickerIndex, svm, jeitaDb, ..., pstLM), ratios as fractions.
+Exit status: 0 done, 1 the command failed (file, meter), 2 wrong command line.
+)";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    using namespace quavix::cli;
+    const std::vector<std::string> words(argv + 1, argv + argc);
+    if (words.empty()) {
+        std::fprintf(stderr, "%s", kUsage);
+        return kExitUsage;
+    }
+    if (words[0] == "--help" || words[0] == "-h" || words[0] == "help") {
+        std::printf("%s", kUsage);
+        return 0;
+    }
+    const std::map<std::string, int (*)(const std::vector<std::string>&)> commands = {
+        {"analyse", RunAnalyse}, {"devices", RunDevices}, {"measure", RunMeasure}, {"pstlm", RunPstLM}};
+    const auto command = commands.find(words[0]);
+    try {
+        if (command == commands.end()) throw CliError{kExitUsage, "unknown command \"" + words[0] + "\" (try --help)"};
+        return command->second(std::vector<std::string>(words.begin() + 1, words.end()));
+    } catch (const CliError& error) {
+        std::fprintf(stderr, "quavix-cli: %s\n", error.message.c_str());
+        return error.exitCode;
+    }
+}

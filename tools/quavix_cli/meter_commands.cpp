@@ -1,0 +1,195 @@
+/// @brief quavix-cli devices, measure and pstlm: the commands that talk to meters.
+#include "analysis/flk_tank_mgr.h"
+#include "analysis/limits.h"
+#include "analysis/pstlm.h"
+#include "arguments.h"
+#include "capture/flk_pst.h"
+#include "cli_error.h"
+#include "commands.h"
+#include "figure_output.h"
+#include "meter_session.h"
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+namespace quavix::cli {
+
+namespace {
+
+const std::set<std::string> kMeterOptions = {"--simulate", "--usb-id"};
+
+std::set<std::string> With(std::set<std::string> options) {
+    options.insert(kMeterOptions.begin(), kMeterOptions.end());
+    return options;
+}
+
+void SaveBlock(const std::string& path, const FlickerAnalyser& block, const DeviceRecord& meter, int gainIndex) {
+    TFlkTankMgr tank;
+    tank.SetAnalyser(CreateAnalyser(block.sampleCount(), block.sampleRate(), block.filter().taps(),
+                                    block.filter().cutoffHz));
+    if (!tank.analyser() || !tank.RecordBlock(block, meter.modelName, meter.meterSerial))
+        throw CliError{kExitFailure, "no memory to save the block"};
+    tank.analyser()->gainIndex = gainIndex;
+    if (!tank.SaveText(path)) throw CliError{kExitFailure, path + ": cannot be written"};
+}
+
+void MeterJson(JsonWriter& json, const DeviceRecord& d) {
+    json.Key("meterSerial");
+    json.String(d.meterSerial);
+    json.Key("bridgeSerial");
+    json.String(d.bridgeSerial);
+    json.Key("modelName");
+    json.String(d.modelName);
+    json.Key("modelCode");
+    json.Integer(d.modelCode);
+    json.Key("hwVersion");
+    json.String(d.hwVersionText);
+    json.Key("fwVersion");
+    json.String(d.fwVersionText);
+    json.Key("wavelengthStart");
+    json.Integer(d.wavelengthStart);
+    json.Key("wavelengthEnd");
+    json.Integer(d.wavelengthEnd);
+    json.Key("hasShutter");
+    json.Bool(d.hasShutter);
+    json.Key("gains");
+    json.BeginObject();
+    for (auto [key, value] : {std::pair{"x", d.gainX}, {"y", d.gainY}, {"z", d.gainZ}, {"l", d.gainL}}) {
+        json.Key(key);
+        json.Number(value);
+    }
+    json.EndObject();
+}
+
+std::string MeterText(const DeviceRecord& d) {
+    char text[512];
+    std::snprintf(text, sizeof text,
+                  "%s  %s (code %u)  %s  %s  %d-%d nm  shutter %s  gains X %.3f Y %.3f Z %.3f L %.3f  bridge %s\n",
+                  d.meterSerial.c_str(), d.modelName.c_str(), d.modelCode, d.hwVersionText.c_str(),
+                  d.fwVersionText.c_str(), d.wavelengthStart, d.wavelengthEnd, d.hasShutter ? "yes" : "no", d.gainX,
+                  d.gainY, d.gainZ, d.gainL, d.bridgeSerial.c_str());
+    return text;
+}
+
+}  // namespace
+
+int RunDevices(const std::vector<std::string>& words) {
+    const Arguments args(words, kMeterOptions, {"--json"});
+    MeterSession session = OpenMeters(args);
+    JsonWriter json;
+    json.BeginObject();
+    json.Key("devices");
+    json.BeginArray();
+    int count = 0;
+    for (auto d = session.list->DevListHead(); d; d = session.list->DevListNext(*d), ++count) {
+        if (args.Has("--json")) {
+            json.BeginObject();
+            MeterJson(json, *d);
+            json.EndObject();
+        } else {
+            std::printf("%s", MeterText(*d).c_str());
+        }
+    }
+    json.EndArray();
+    json.EndObject();
+    if (args.Has("--json"))
+        std::printf("%s\n", json.str().c_str());
+    else if (count == 0)
+        std::printf("no meter found\n");
+    return 0;
+}
+
+int RunMeasure(const std::vector<std::string>& words) {
+    const Arguments args(words, With({"--rate", "--samples", "--gain", "--filter", "--count", "--save"}), {"--json"});
+    const auto rate = static_cast<std::uint32_t>(args.Integer("--rate", 32768, 1, 1000000));
+    const auto samples = static_cast<std::uint32_t>(args.Integer("--samples", 16384, 4, kMaxSampleCount));
+    const auto count = args.Integer("--count", 1, 1, 1000000);
+    const bool filterOn = args.Value("--filter").has_value();
+    const auto cutoff = static_cast<double>(args.Integer("--filter", 1000, 1, 10000000));
+    const std::string gainText = args.Value("--gain").value_or("auto");
+    const bool autoGain = gainText == "auto";
+    const int gainIndex = autoGain ? 0 : static_cast<int>(args.Integer("--gain", 1, 1, 4)) - 1;
+
+    MeterSession session = OpenMeters(args);
+    const auto meter = FirstMeter(session);
+    const int slot = session.list->DevSlotForSerial(meter->bridgeSerial);
+    auto block = CreateAnalyser(samples, rate, 100, cutoff);
+    if (!block) throw CliError{kExitFailure, "no memory for " + std::to_string(samples) + " samples"};
+
+    JsonWriter json;
+    json.BeginObject();
+    MeterJson(json, *meter);
+    json.Key("blocks");
+    json.BeginArray();
+    for (long long k = 1; k <= count; ++k) {
+        if (!session.list->DevCaptureFlicker(slot, autoGain, gainIndex, *block))
+            throw CliError{kExitFailure, "the meter failed during block " + std::to_string(k)};
+        block->gainIndex = autoGain ? meter->sampler.gainIndex : gainIndex;
+        block->Analyse(filterOn);
+        if (args.Has("--json")) {
+            json.BeginObject();
+            json.Key("block");
+            json.Integer(k);
+            json.Key("gainIndex");
+            json.Integer(block->gainIndex);
+            FiguresJson(json, *block, std::nullopt);
+            json.EndObject();
+        } else {
+            std::printf("Block %lld from %s: %u samples at %u Hz, gain %d\n%s", k, meter->meterSerial.c_str(), samples,
+                        rate, block->gainIndex + 1, FiguresText(*block, std::nullopt).c_str());
+        }
+    }
+    json.EndArray();
+    json.EndObject();
+    if (args.Has("--json")) std::printf("%s\n", json.str().c_str());
+    if (const auto path = args.Value("--save")) SaveBlock(*path, *block, *meter, block->gainIndex);
+    return 0;
+}
+
+int RunPstLM(const std::vector<std::string>& words) {
+    const Arguments args(words, With({"--save"}), {"--json"});
+    MeterSession session = OpenMeters(args);
+    const auto meter = FirstMeter(session);
+    auto block = CreateAnalyser(737280, kPstRate, 100, 1000);
+    if (!block) throw CliError{kExitFailure, "no memory for the PstLM block"};
+
+    std::optional<PstResult> result;
+    std::atomic<bool> captured{false};
+    {
+        FlkPst worker([&](int slot, bool autoGain, int gain, FlickerAnalyser& a) {
+                          captured = session.list->DevCaptureFlicker(slot, autoGain, gain, a);
+                          return captured.load();
+                      },
+                      [&](const PstResult& r) { result = r; });
+        const auto start = session.clock().Now();
+        const double seconds = static_cast<double>(block->capacity()) / block->sampleRate();
+        worker.Request({.slot = session.list->DevSlotForSerial(meter->bridgeSerial), .analyser = block.get()});
+        while (worker.pstRunning()) {
+            const double elapsed = std::chrono::duration<double>(session.clock().Now() - start).count();
+            std::fprintf(stderr, "\rPstLM capture: %3.0f %%", std::min(99.0, 100.0 * elapsed / seconds));
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        }
+        std::fprintf(stderr, "\rPstLM capture: 100 %%\n");
+    }
+    if (!captured) throw CliError{kExitFailure, "the meter failed during the PstLM capture"};
+    if (!result || !result->pst) throw CliError{kExitFailure, "PstLM could not be computed from the capture"};
+
+    block->gainIndex = meter->sampler.gainIndex;
+    if (args.Has("--json")) {
+        JsonWriter json;
+        json.BeginObject();
+        MeterJson(json, *meter);
+        FiguresJson(json, *block, result->pst);
+        json.EndObject();
+        std::printf("%s\n", json.str().c_str());
+    } else {
+        std::printf("PstLM from %s: %u samples at %u Hz\n%s", meter->meterSerial.c_str(), block->sampleCount(),
+                    block->sampleRate(), FiguresText(*block, result->pst).c_str());
+    }
+    if (const auto path = args.Value("--save")) SaveBlock(*path, *block, *meter, block->gainIndex);
+    return 0;
+}
+
+}  // namespace quavix::cli

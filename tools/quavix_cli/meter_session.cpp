@@ -1,0 +1,42 @@
+/// @brief The meters a quavix-cli command talks to: one simulated meter, or those on the USB bus.
+#include "meter_session.h"
+
+#include "cli_error.h"
+#include "device/libusb/libusb_bridge.h"
+#include "device/simulation/simulation_spec.h"
+#include "device/simulation/simulated_bridge.h"
+
+namespace quavix::cli {
+
+MeterSession OpenMeters(const Arguments& args) {
+    MeterSession session;
+    if (const auto spec = args.Value("--simulate")) {
+        const SimulationSpecResult parsed = ParseSimulationSpec(*spec);
+        if (!parsed.meter) throw CliError{kExitUsage, "--simulate: cannot read the term \"" + parsed.badTerm + "\""};
+        session.simulatedTime = std::make_unique<VirtualClock>();
+        auto bridge = std::make_unique<SimulatedBridge>(*session.simulatedTime);
+        bridge->Attach(*parsed.meter);
+        session.bridge = std::move(bridge);
+    } else {
+        std::vector<UsbId> ids = DefaultUsbIds();
+        for (const std::string& text : args.Values("--usb-id")) {
+            const auto id = ParseUsbId(text);
+            if (!id) throw CliError{kExitUsage, "--usb-id needs VID:PID in hexadecimal, not \"" + text + "\""};
+            ids.push_back(*id);
+        }
+        session.bridge = LibusbBridge::Create(std::move(ids));
+        if (!session.bridge) throw CliError{kExitFailure, "cannot reach the USB bus"};
+    }
+    session.list = std::make_unique<DeviceList>(*session.bridge, session.clock());
+    session.list->DevListStart(false, 300);
+    session.list->MonitorPoll();
+    return session;
+}
+
+std::shared_ptr<DeviceRecord> FirstMeter(MeterSession& session) {
+    auto meter = session.list->DevListHead();
+    if (!meter) throw CliError{kExitFailure, "no meter found"};
+    return meter;
+}
+
+}  // namespace quavix::cli
