@@ -50,12 +50,10 @@ std::string_view TokenAt(std::string_view text, std::size_t at) {
 }
 
 std::optional<std::size_t> FindToken(std::string_view text, std::string_view word) {
-    for (std::size_t at = 0; at < text.size();) {
-        while (at < text.size() && IsBlank(text[at])) ++at;
-        std::size_t end = at;
-        while (end < text.size() && !IsBlank(text[end])) ++end;
-        if (end > at && text.substr(at, end - at) == word) return at;
-        at = end;
+    if (word.empty()) return std::nullopt;
+    for (std::size_t at = text.find(word); at != std::string_view::npos; at = text.find(word, at + 1)) {
+        const std::size_t end = at + word.size();
+        if ((at == 0 || IsBlank(text[at - 1])) && (end == text.size() || IsBlank(text[end]))) return at;
     }
     return std::nullopt;
 }

@@ -50,8 +50,11 @@ std::unique_ptr<SpectrumFft> CreateFft(std::uint32_t sampleCount) {
     for (std::uint32_t k = 0; k < m; ++k) {
         fft->order_[k] = ReverseBits(k, fft->stageCount_);
         const long double angle = static_cast<long double>(k) * kTwoPi / m;
-        fft->sine_[k] = static_cast<float>(std::sin(angle));
-        fft->cosine_[k] = static_cast<float>(std::cos(angle));
+        long double sine = 0.0L;
+        long double cosine = 0.0L;
+        sincosl(angle, &sine, &cosine);
+        fft->sine_[k] = static_cast<float>(sine);
+        fft->cosine_[k] = static_cast<float>(cosine);
     }
     for (std::uint32_t half = 1; half < m; half *= 2) {
         const std::uint32_t stride = m / (2 * half);
