@@ -39,7 +39,7 @@ protected:
 
     // `arguments` is shell text: quote what needs quoting.
     Outcome Cli(const std::string& arguments) const {
-        const std::string command = std::string(QUAVIX_CLI) + " " + arguments + " >" + (dir / "out").string() + " 2>" +
+        const std::string command = "XDG_CONFIG_HOME=" + dir.string() + " " + std::string(QUAVIX_CLI) + " " + arguments + " >" + (dir / "out").string() + " 2>" +
                                     (dir / "err").string();
         const int status = std::system(command.c_str());
         return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Slurp(dir / "out"), Slurp(dir / "err")};
@@ -167,6 +167,13 @@ TEST_F(CliTest, MeterFailuresExitWithOne) {
     // No meter on this machine's USB bus (or no bus at all): either way a failure, not a crash.
     const Outcome none = Cli("measure --usb-id 1234:5678");
     EXPECT_EQ(none.exitCode, 1) << none.err;
+}
+
+TEST_F(CliTest, MeterIdsFromTheConfigurationFile) {
+    std::ofstream(dir / "qxcon.ini", std::ios::binary) << "[FLK_INFO]\r\nCOLUMN1=SVM\r\n[USB]\r\nIDS=1234:abcd, nonsense\r\n";
+    const Outcome run = Cli("devices");
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find("\"nonsense\""), std::string::npos) << run.err;
 }
 
 TEST_F(CliTest, DevicesListsTheSimulatedMeter) {

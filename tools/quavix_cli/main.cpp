@@ -28,7 +28,9 @@ Meter options (devices, measure, pstlm):
                     dc=V, sine=HZ:V, rect=HZ:DUTY:V (peak-to-peak), noise=V (RMS),
                     unplug=S (the meter is pulled out after S seconds of its time);
                     an empty SPEC is a steady light with a little 100 Hz ripple
-  --usb-id VID:PID  also look for USB meters with this ID (hexadecimal), repeatable
+  --usb-id VID:PID  also look for USB meters with this ID (hexadecimal), repeatable; more IDs
+                    can stand in the configuration file ($XDG_CONFIG_HOME or ~/.config)/qxcon.ini,
+                    section [USB], key IDS, separated by commas
 
 Figures are printed as text, or with --json as one JSON object keyed by the analyser's fields
 (fundamentalHz, percentFlicker, flickerIndex, svm, jeitaDb, ..., pstLM), ratios as fractions.

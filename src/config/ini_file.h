@@ -1,0 +1,43 @@
+/// @brief A Windows-style INI file: sections of key=value lines, CR LF line ends.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quavix {
+
+/// Reads and writes keys while keeping every other line of the file as it was (other sections,
+/// other keys, comments). Section and key names match without regard to letter case, as on the
+/// platform the format comes from; values are stored as they are, with no quoting or escaping.
+class IniFile {
+public:
+    /// The file's lines; a file that does not exist reads as empty.
+    static IniFile Load(const std::filesystem::path& path);
+
+    /// The value of a key, or `fallback` when the section or key is missing.
+    std::string Read(std::string_view section, std::string_view key, std::string_view fallback) const;
+    /// Sets a key, adding it (and its section) when missing.
+    void Write(std::string_view section, std::string_view key, std::string_view value);
+    /// Writes the whole file with CR LF line ends; false when it cannot be written.
+    bool Save() const;
+
+private:
+    struct Found {
+        std::size_t line;
+        std::size_t valueStart;
+    };
+    std::optional<std::size_t> FindSection(std::string_view section) const;
+    std::optional<Found> FindKey(std::string_view section, std::string_view key) const;
+
+    std::filesystem::path path_;
+    std::vector<std::string> lines_;
+};
+
+/// The per-user configuration file: "qxcon.ini" directly in $XDG_CONFIG_HOME, else in
+/// ~/.config; none when neither can be determined.
+std::optional<std::filesystem::path> ConfigFilePath();
+
+}  // namespace quavix
