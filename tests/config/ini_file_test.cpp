@@ -1,3 +1,4 @@
+#include "config/flicker_columns.h"
 #include "config/ini_file.h"
 
 #include <gtest/gtest.h>
@@ -57,6 +58,17 @@ TEST_F(IniFileTest, UnwritableFileReportsFailure) {
     IniFile ini = IniFile::Load(dir);  // a folder, not a file
     ini.Write("S", "K", "V");
     EXPECT_FALSE(ini.Save());
+}
+
+TEST_F(IniFileTest, FlickerColumnsWithTheirDefaults) {
+    std::ofstream(dir / "qxcon.ini", std::ios::binary) << "[FLK_INFO]\r\nCOLUMN2=SVM\r\nCOLUMN7=None\r\n";
+    IniFile ini = IniFile::Load(dir / "qxcon.ini");
+    EXPECT_EQ(ReadFlickerColumns(ini),
+              (FlickerColumns{"contrast", "SVM", "RMS %", "RMS dB", "Jeita %", "Jeita dB", "None"}));
+    WriteFlickerColumns(ini, {"A", "B", "C", "D", "E", "F", "G"});
+    ASSERT_TRUE(ini.Save());
+    EXPECT_EQ(Slurp(dir / "qxcon.ini"),
+              "[FLK_INFO]\r\nCOLUMN2=B\r\nCOLUMN7=G\r\nCOLUMN1=A\r\nCOLUMN3=C\r\nCOLUMN4=D\r\nCOLUMN5=E\r\nCOLUMN6=F\r\n");
 }
 
 TEST(ConfigFilePath, XdgConfigHomeElseHomeConfig) {

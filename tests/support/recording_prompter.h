@@ -1,0 +1,37 @@
+// A prompter that records what the program says and answers from a script.
+#pragma once
+
+#include "shell/prompter.h"
+
+#include <QStringList>
+
+#include <deque>
+
+namespace quavix::testing {
+
+class RecordingPrompter final : public Prompter {
+public:
+    QStringList messages;        ///< every ShowMessage text, in order
+    QStringList questions;       ///< every AskYesNo "title: text"
+    std::deque<bool> yesNo;      ///< answers to AskYesNo; No when empty
+    std::deque<QString> files;   ///< answers to the file dialogs; cancelled when empty
+
+    void ShowMessage(const QString& text) override { messages << text; }
+    bool AskYesNo(const QString& title, const QString& text) override {
+        questions << title + ": " + text;
+        return Take(yesNo, false);
+    }
+    QString AskOpenFileName(const QString&, const QString&) override { return Take(files, QString()); }
+    QString AskSaveFileName(const QString&, const QString&) override { return Take(files, QString()); }
+
+private:
+    template <typename T>
+    static T Take(std::deque<T>& answers, T fallback) {
+        if (answers.empty()) return fallback;
+        T answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+};
+
+}  // namespace quavix::testing
