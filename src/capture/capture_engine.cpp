@@ -96,11 +96,11 @@ void CaptureEngine::StartSeries() {
         event_.notify_all();
     });
     timerRunning_ = true;
-    running_ = true;
-    stopped_ = false;
-    failed_ = false;
     captureCount_ = 0;
     missCount_ = 0;
+    failed_ = false;
+    stopped_ = false;
+    running_ = true;  // last: whoever sees the series running sees it initialised
 }
 
 void CaptureEngine::Tick() {

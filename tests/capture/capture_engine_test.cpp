@@ -4,6 +4,7 @@
 #include "device/simulation/simulated_bridge.h"
 #include "device/virtual_clock.h"
 #include "support/eventually.h"
+#include "support/manual_timer.h"
 
 #include <gtest/gtest.h>
 
@@ -14,32 +15,7 @@ namespace quavix {
 namespace {
 
 using testing::Eventually;
-
-// A pacing timer the test fires by hand.
-class ManualTimer final : public PacingTimer {
-public:
-    void Start(std::function<void()> tick) override {
-        std::lock_guard lock(mutex_);
-        tick_ = std::move(tick);
-    }
-    void Stop() override {
-        std::lock_guard lock(mutex_);
-        tick_ = nullptr;
-    }
-    bool Fire() {
-        std::lock_guard lock(mutex_);
-        if (tick_) tick_();
-        return static_cast<bool>(tick_);
-    }
-    bool active() {
-        std::lock_guard lock(mutex_);
-        return static_cast<bool>(tick_);
-    }
-
-private:
-    std::mutex mutex_;
-    std::function<void()> tick_;
-};
+using testing::ManualTimer;
 
 TEST(CommandRing, HoldsEightAndKeepsOrderAcrossTheCounterWrap) {
     CommandRing ring;

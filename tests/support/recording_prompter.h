@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <deque>
+#include <functional>
 
 namespace quavix::testing {
 
@@ -15,8 +16,12 @@ public:
     QStringList questions;       ///< every AskYesNo "title: text"
     std::deque<bool> yesNo;      ///< answers to AskYesNo; No when empty
     std::deque<QString> files;   ///< answers to the file dialogs; cancelled when empty
+    std::function<void(const QString&)> onMessage;  ///< what the user does on reading a message
 
-    void ShowMessage(const QString& text) override { messages << text; }
+    void ShowMessage(const QString& text) override {
+        messages << text;
+        if (onMessage) onMessage(text);
+    }
     bool AskYesNo(const QString& title, const QString& text) override {
         questions << title + ": " + text;
         return Take(yesNo, false);

@@ -2,33 +2,13 @@
 #include "meter_session.h"
 
 #include "cli_error.h"
-#include "config/ini_file.h"
+#include "config/usb_ids.h"
 #include "device/libusb/libusb_bridge.h"
 #include "device/simulation/simulation_spec.h"
 #include "device/simulation/simulated_bridge.h"
 
-#include <sstream>
 
 namespace quavix::cli {
-
-namespace {
-
-// Further meter IDs in the configuration file: section "USB", key "IDS", VID:PID pairs separated
-// by commas.
-std::vector<std::string> ConfiguredUsbIds() {
-    const auto path = ConfigFilePath();
-    if (!path) return {};
-    std::vector<std::string> ids;
-    std::istringstream list(IniFile::Load(*path).Read("USB", "IDS", ""));
-    for (std::string id; std::getline(list, id, ',');) {
-        id.erase(0, id.find_first_not_of(' '));
-        id.erase(id.find_last_not_of(' ') + 1);
-        if (!id.empty()) ids.push_back(id);
-    }
-    return ids;
-}
-
-}  // namespace
 
 MeterSession OpenMeters(const Arguments& args) {
     MeterSession session;

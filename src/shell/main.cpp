@@ -1,0 +1,73 @@
+/// @brief Quavix: the desktop program. "--simulate SPEC" attaches a simulated meter.
+#include "capture/pacing_timer.h"
+#include "config/usb_ids.h"
+#include "device/libusb/libusb_bridge.h"
+#include "device/simulation/simulated_bridge.h"
+#include "device/simulation/simulation_spec.h"
+#include "shell/prompter.h"
+#include "shell/tform1.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
+
+#include <cstdio>
+
+namespace {
+
+// The bridge the meters are reached through: one simulated meter, or the USB bus.
+std::unique_ptr<quavix::UsbBridge> OpenBridge(const QCommandLineParser& args) {
+    using namespace quavix;
+    if (args.isSet("simulate")) {
+        const auto parsed = ParseSimulationSpec(args.value("simulate").toStdString());
+        if (!parsed.meter) {
+            std::fprintf(stderr, "quavix: --simulate: cannot read the term \"%s\"\n", parsed.badTerm.c_str());
+            return nullptr;
+        }
+        auto bridge = std::make_unique<SimulatedBridge>(SteadyDeviceClock());
+        bridge->Attach(*parsed.meter);
+        return bridge;
+    }
+    std::vector<UsbId> ids = DefaultUsbIds();
+    std::vector<std::string> texts = ConfiguredUsbIds();
+    for (const QString& text : args.values("usb-id")) texts.push_back(text.toStdString());
+    for (const std::string& text : texts) {
+        const auto id = ParseUsbId(text);
+        if (!id) {
+            std::fprintf(stderr, "quavix: \"%s\" is not a USB ID of the form VID:PID\n", text.c_str());
+            return nullptr;
+        }
+        ids.push_back(*id);
+    }
+    auto bridge = LibusbBridge::Create(std::move(ids));
+    if (!bridge) std::fprintf(stderr, "quavix: cannot reach the USB bus\n");
+    return bridge;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName("Quavix");
+    QCommandLineParser args;
+    args.setApplicationDescription("Flicker measurement with a USB light meter.");
+    args.addHelpOption();
+    args.addOption({"simulate", "Attach a simulated meter whose light is <spec> (as quavix-cli).", "spec"});
+    args.addOption({"usb-id", "Also look for USB meters with this ID.", "vid:pid"});
+    args.addOption({"start", "Start continuous capture as soon as a meter is mounted."});
+    args.process(app);
+
+    // Shut-down order: the window (and with it the capture worker) goes first, then the device
+    // list closes the meters, then the bridge.
+    const std::unique_ptr<quavix::UsbBridge> bridge = OpenBridge(args);
+    if (!bridge) return 1;
+    quavix::DeviceList devices(*bridge);
+    quavix::DialogPrompter prompter;
+    quavix::TForm1 window(devices, prompter, quavix::CreatePeriodicTimer(std::chrono::seconds(1)),
+                          {.startMonitor = true,
+                           .skinFolder = QDir(QApplication::applicationDirPath()).filePath("skin"),
+                           .startOnMount = args.isSet("start")});
+    if (!window.FormCreate()) return 0;  // another instance runs: end quietly
+    window.show();
+    return QApplication::exec();
+}

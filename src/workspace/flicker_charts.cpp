@@ -1,0 +1,165 @@
+/// @brief The workspace's three charts: the time wave, the amplitude spectrum and the JEITA levels.
+#include "workspace/flicker_charts.h"
+
+#include <qcustomplot.h>
+
+#include <algorithm>
+
+namespace quavix {
+
+namespace {
+
+// Colours of the charts, as RGB.
+const QColor kBackground(59, 59, 59);
+const QColor kRawWave(0, 240, 0);
+const QColor kRawWaveNormal(0, 255, 0);
+const QColor kOverExposed(255, 0, 0);
+const QColor kFilteredWave(255, 255, 0);
+const QColor kMark(255, 0, 0);
+const QColor kSpectrum(255, 128, 0);
+const QColor kJeita(255, 128, 64);
+
+QCustomPlot* MakeChart(QWidget* parent, const QString& bottomTitle, const QString& leftTitle) {
+    auto* chart = new QCustomPlot(parent);
+    chart->setBackground(kBackground);
+    chart->axisRect()->setBackground(kBackground);
+    for (QCPAxis* axis : {chart->xAxis, chart->yAxis}) {
+        axis->setTickLabelColor(Qt::white);
+        axis->setLabelColor(Qt::white);
+        axis->setBasePen(QPen(Qt::white));
+        axis->setTickPen(QPen(Qt::white));
+        axis->setSubTickPen(QPen(Qt::white));
+    }
+    chart->xAxis->setLabel(bottomTitle);
+    chart->yAxis->setLabel(leftTitle);
+    chart->legend->setVisible(false);
+    return chart;
+}
+
+QCPGraph* AddGraph(QCustomPlot* chart, const QColor& colour) {
+    QCPGraph* graph = chart->addGraph();
+    graph->setPen(QPen(colour));
+    // Adaptive sampling keeps the extremes of every pixel column, so no line is lost.
+    graph->setAdaptiveSampling(true);
+    return graph;
+}
+
+}  // namespace
+
+FlickerCharts::FlickerCharts(QWidget* parent)
+    : chart1_(MakeChart(parent, "Time(sec)", QString())),
+      chartNormal_(MakeChart(parent, "Freqency", QString())),
+      chartJeita_(MakeChart(parent, "Frequency ", "dB")),
+      rawWave_(AddGraph(chart1_, kRawWave)),
+      filteredWave_(AddGraph(chart1_, kFilteredWave)),
+      markLine_(AddGraph(chart1_, kMark)),
+      spectrum_(AddGraph(chartNormal_, kSpectrum)),
+      jeita_(new QCPBars(chartJeita_->xAxis, chartJeita_->yAxis)) {
+    chart1_->setObjectName("Chart1");
+    chartNormal_->setObjectName("Chart_normal");
+    chartJeita_->setObjectName("Chart_jeita");
+    // A full-range spectrum has up to 32768 lines: drawn as impulses from 0, so that adaptive
+    // sampling keeps a single strong line visible however many bins share its pixel.
+    spectrum_->setLineStyle(QCPGraph::lsImpulse);
+    jeita_->setPen(QPen(kJeita));
+    jeita_->setBrush(kJeita);
+    jeita_->setWidthType(QCPBars::wtPlotCoords);
+    chartJeita_->yAxis->setRange(-120, 0);
+    chartJeita_->yAxis->ticker()->setTickCount(12);
+}
+
+void FlickerCharts::Clear() {
+    rawWave_->data()->clear();
+    filteredWave_->data()->clear();
+    spectrum_->data()->clear();
+    jeita_->data()->clear();
+}
+
+void FlickerCharts::DrawTimeWave(const FlickerAnalyser& a, bool filtered, int filterLength, bool overExposed) {
+    const std::uint32_t n = a.sampleCount();
+    const float dt = 1.0f / static_cast<float>(a.spectrum().sampleRate());
+    QVector<double> t(n), v(n);
+    const auto source = filtered ? a.filtered().subspan(static_cast<std::size_t>(filterLength)) : a.volts();
+    for (std::uint32_t k = 0; k < n; ++k) {
+        t[k] = static_cast<double>(k * dt);
+        v[k] = source[k];
+    }
+    QCPGraph* wave = filtered ? filteredWave_ : rawWave_;
+    if (!filtered) rawWave_->setPen(QPen(overExposed ? kOverExposed : kRawWaveNormal));
+    wave->setData(t, v, true);
+    if (timeAxisAutomatic_) chart1_->xAxis->setRange(0, n > 1 ? t[n - 1] : 1.0);
+    if (levelAxisAutomatic_) chart1_->yAxis->rescale();
+}
+
+void FlickerCharts::DrawSpectrum(const FlickerAnalyser& a, int low, int high) {
+    const auto f = a.spectrum().frequencyAxis();
+    const auto amplitude = a.spectrum().amplitude();
+    QVector<double> x, y;
+    for (std::uint32_t i = 0; i < a.sampleCount() / 2 && i < f.size(); ++i) {
+        if (f[i] < low || f[i] > high) continue;
+        x.push_back(f[i]);
+        y.push_back(amplitude[i]);
+    }
+    spectrum_->setData(x, y, true);
+    if (!x.isEmpty()) {
+        chartNormal_->xAxis->setRange(x.front(), std::max(x.back(), x.front() + 1.0));
+        const double highest = *std::max_element(y.begin(), y.end());
+        chartNormal_->yAxis->setRange(0.0, highest > 0.0 ? highest * 1.1 : 1.0);
+    }
+}
+
+void FlickerCharts::DrawJeita(const FlickerAnalyser& a) {
+    const JeitaTable& table = a.jeitaTable();
+    const auto f = a.spectrum().frequencyAxis();
+    double lowest = 1.0;
+    for (std::uint32_t i = 1; i < table.binCount; ++i) lowest = std::min(lowest, static_cast<double>(table.dB[i]));
+    const double floor = lowest - 10.0;
+    QVector<double> x, y;
+    for (std::uint32_t i = 1; i < table.binCount; ++i) {
+        x.push_back(f[i]);
+        y.push_back(table.dB[i] - floor);
+    }
+    // Bars rise from the bottom of the axis: each is drawn from the axis minimum up to its level.
+    jeita_->setBaseValue(floor);
+    jeita_->setData(x, y, true);
+    jeita_->setWidth(table.binCount > 1 ? 0.8 * f[1] : 1.0);
+    chartJeita_->yAxis->setRangeLower(floor);
+    if (!x.isEmpty()) chartJeita_->xAxis->setRange(0, x.back() + f[1]);
+}
+
+void FlickerCharts::ShowMark(double y, double seconds) {
+    markLine_->setPen(QPen(kMark, 3));
+    markLine_->setData(QVector<double>{0.0, seconds}, QVector<double>{y, y}, true);
+    chart1_->replot(QCustomPlot::rpQueuedReplot);
+}
+
+void FlickerCharts::ClearMark() {
+    markLine_->data()->clear();
+    chart1_->replot(QCustomPlot::rpQueuedReplot);
+}
+
+void FlickerCharts::SetTimeAxis(bool automatic, double minimum, double maximum) {
+    timeAxisAutomatic_ = automatic;
+    if (!automatic) chart1_->xAxis->setRange(minimum, maximum);
+    chart1_->replot(QCustomPlot::rpQueuedReplot);
+}
+
+void FlickerCharts::SetLevelAxis(bool automatic, double minimum, double maximum) {
+    levelAxisAutomatic_ = automatic;
+    if (!automatic) chart1_->yAxis->setRange(minimum, maximum);
+    chart1_->replot(QCustomPlot::rpQueuedReplot);
+}
+
+int FlickerCharts::RawPoints() const { return rawWave_->dataCount(); }
+int FlickerCharts::FilteredPoints() const { return filteredWave_->dataCount(); }
+int FlickerCharts::SpectrumLines() const { return spectrum_->dataCount(); }
+int FlickerCharts::JeitaBars() const { return jeita_->dataCount(); }
+int FlickerCharts::MarkPoints() const { return markLine_->dataCount(); }
+double FlickerCharts::JeitaAxisMinimum() const { return chartJeita_->yAxis->range().lower; }
+QString FlickerCharts::RawWaveColour() const { return rawWave_->pen().color().name(); }
+
+void FlickerCharts::Replot() {
+    for (QCustomPlot* chart : {chart1_, chartNormal_, chartJeita_}) chart->replot(QCustomPlot::rpQueuedReplot);
+}
+
+}  // namespace quavix

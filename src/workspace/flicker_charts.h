@@ -1,0 +1,64 @@
+/// @brief The workspace's three charts: the time wave, the amplitude spectrum and the JEITA levels.
+#pragma once
+
+#include "analysis/flicker_analyser.h"
+
+#include <QString>
+
+class QCustomPlot;
+class QCPBars;
+class QCPGraph;
+class QWidget;
+
+namespace quavix {
+
+class FlickerCharts {
+public:
+    explicit FlickerCharts(QWidget* parent);
+
+    QCustomPlot* Chart1() const { return chart1_; }
+    QCustomPlot* Chart_normal() const { return chartNormal_; }
+    QCustomPlot* Chart_jeita() const { return chartJeita_; }
+
+    /// Empties the waves, the spectrum and the JEITA bars; the mark line stays.
+    void Clear();
+    /// The first N volts (red when over-exposed, green otherwise), or with the filter on the
+    /// filter's output from its `filterLength`-th sample on.
+    void DrawTimeWave(const FlickerAnalyser& analyser, bool filtered, int filterLength, bool overExposed);
+    /// Spectrum bins 0…N/2-1 whose frequency lies within low…high hertz.
+    void DrawSpectrum(const FlickerAnalyser& analyser, int low, int high);
+    /// JEITA levels of bins 1…K-1, rising from the axis minimum, which is 10 dB below the lowest
+    /// level (or below 1 dB when all lie above it).
+    void DrawJeita(const FlickerAnalyser& analyser);
+
+    /// A horizontal line at level y from 0 to `seconds` on the time wave; replaces the last.
+    void ShowMark(double y, double seconds);
+    void ClearMark();
+    void SetTimeAxis(bool automatic, double minimum = 0, double maximum = 0);
+    void SetLevelAxis(bool automatic, double minimum = 0, double maximum = 0);
+
+    /// Number of points now drawn: raw wave, filtered wave, spectrum lines, JEITA bars, mark.
+    int RawPoints() const;
+    int FilteredPoints() const;
+    int SpectrumLines() const;
+    int JeitaBars() const;
+    int MarkPoints() const;
+    double JeitaAxisMinimum() const;
+    QString RawWaveColour() const;
+
+    void Replot();
+
+private:
+    QCustomPlot* chart1_;
+    QCustomPlot* chartNormal_;
+    QCustomPlot* chartJeita_;
+    QCPGraph* rawWave_;
+    QCPGraph* filteredWave_;
+    QCPGraph* markLine_;
+    QCPGraph* spectrum_;
+    QCPBars* jeita_;
+    bool timeAxisAutomatic_ = true;
+    bool levelAxisAutomatic_ = true;
+};
+
+}  // namespace quavix

@@ -1,0 +1,150 @@
+/// @brief The measurement workspace: charts, figure rows, settings, and continuous capture.
+#pragma once
+
+#include "analysis/flk_tank_mgr.h"
+#include "capture/capture_engine.h"
+#include "device/device_list.h"
+#include "shell/prompter.h"
+#include "workspace/figure_rows.h"
+#include "workspace/flicker_charts.h"
+#include "workspace/measurement_settings.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QSplitter;
+class QTableWidget;
+class QTabWidget;
+class QTimer;
+
+namespace quavix {
+
+class OptionTab;
+class TfrSpListView;
+class TSpExpBSet;
+
+/// Everything here runs on the user-interface thread. It meets the capture engine's worker only
+/// through the engine's block ring and flags: a block is the frame's between GetFilled and
+/// PutFree, the worker's between GetFree and PutFilled; the engine settings are written only while
+/// no series runs. It never waits on a meter, except in StopCapture (up to 20 s for the worker).
+class TfFlicker : public QWidget {
+public:
+    /// `pacer` paces the capture engine (once a second in the program).
+    TfFlicker(const QString& title, DeviceList& devices, Prompter& prompter, std::unique_ptr<PacingTimer> pacer,
+              QWidget* parent = nullptr);
+    ~TfFlicker() override;
+
+    // Used by the main window.
+    /// A meter opened (record and slot) or closed (none and -1).
+    void AttachDevice(std::shared_ptr<DeviceRecord> record, int slot);
+    /// Stops the capture engine and waits for it to go idle; false when it did not.
+    bool StopCapture();
+    /// Called by the "Mount" button with the state of "Auto Connection".
+    std::function<void(bool autoConnection)> mountRequested;
+
+    // Settings.
+    /// Reads every setting from the controls and makes an analyser for them; none (after telling
+    /// the user) when a number field is not a whole number or the analyser cannot be made.
+    std::unique_ptr<FlickerAnalyser> ApplySettings();
+    /// The same for a given sampling frequency and sample count.
+    std::unique_ptr<FlickerAnalyser> ApplySettingsFor(std::uint32_t sampleRate, std::uint32_t sampleCount);
+    void UpdateInfoLabels();
+    void ClampDisplayRange(const FlickerAnalyser* analyser);
+    const MeasurementSettings& settings() const { return settings_; }
+
+    // Continuous capture.
+    void sbtnCaptureClick();
+    void Timer1Timer();
+    bool StartCapture();
+    void CaptureStep();
+    void UpdateCaptureButton();
+    static bool IsOverExposed(const FlickerAnalyser& analyser);
+    void RedrawCharts(const FlickerAnalyser& analyser);
+    void LoadFigureNames();
+    void LayoutFigureRows(const FlickerAnalyser* analyser);
+    void ssbEditClick();
+    void sButton1Click();
+    void sModeSwitchSliderChange();
+
+    // Chart views.
+    void btnSetFreqClick();
+    void cbEnFreqTxtViewClick();
+    void cbAxisXClick();
+    void cbAxisYClick();
+    void btnSetAxisXClick();
+    void btnSetAxisYClick();
+    void btnSetBarYClick();
+
+    bool capturing() const { return capturing_; }
+    int captureInterval() const;
+    int displayLow() const { return displayLow_; }
+    int displayHigh() const { return displayHigh_; }
+    const std::shared_ptr<DeviceRecord>& device() const { return device_; }
+    CaptureEngine& captureEngine() { return *captureEngine_; }
+    TFlkTankMgr& tank() { return tank_; }
+    FlickerCharts& charts() { return *charts_; }
+    FigureRows& figureRows() { return *figureRows_; }
+
+    // Controls the main window and the tests reach.
+    QLabel* lblDevName;
+    QCheckBox* chkAutoConnection;
+    QPushButton* sButton3;
+    QPushButton* btnPstMsr;
+    TfrSpListView* frSpListView1;
+    QTabWidget* sPageControl1;
+    OptionTab* option;
+    QPushButton* sbtnCapture;
+    QLabel* lblSampleRate;
+    QLabel* lblTimeRes;
+    QLabel* lblGain;
+    QLabel* lblFreqRes;
+    QLineEdit* edtLowFreq;
+    QLineEdit* edtHighFreq;
+    QCheckBox* sModeSwitch;
+    QCheckBox* cbEnFreqTxtView;
+    QWidget* plFreqNormal;
+    QWidget* plFreqTxtView;
+    QTableWidget* sgbtl;
+    QLabel* lvName;
+    QLabel* lvValue;
+    TSpExpBSet* paramDialog;
+
+private:
+    QWidget* BuildChartArea();
+    QWidget* BuildControlColumn(const QString& title);
+    QWidget* BuildViewTab();
+    QWidget* BuildPstTab();
+    QWidget* BuildDeviceTab(const QString& title);
+    void OfferDarkCalibration();
+    /// A whole number from an edit; none (after the user has been told) when it is not one.
+    std::optional<int> WholeNumber(const QLineEdit& edit);
+    std::optional<double> RealNumber(const QLineEdit& edit);
+
+    DeviceList& devices_;
+    Prompter& prompter_;
+    std::shared_ptr<DeviceRecord> device_;
+    int deviceSlot_ = -1;
+    MeasurementSettings settings_;
+    bool capturing_ = false;
+    bool settingsChanged_ = false;
+    bool overExposed_ = false;
+    int displayLow_ = 1;
+    int displayHigh_ = 16384;
+    std::unique_ptr<FlickerAnalyser> captureBuffer_;
+    TFlkTankMgr tank_;
+    std::unique_ptr<CaptureEngine> captureEngine_;
+    std::unique_ptr<FlickerCharts> charts_;
+    std::unique_ptr<FigureRows> figureRows_;
+    QTimer* Timer1;
+    QGroupBox* sgDataView;
+    QWidget* jeitaPanel_;
+};
+
+}  // namespace quavix
