@@ -9,7 +9,7 @@ packages=(
   libusb-1.0-0-dev
   libfreexl-dev libzip-dev libpugixml-dev
   umockdev libumockdev-dev
-  xvfb xauth x11-apps imagemagick
+  xvfb xauth imagemagick
 )
 
 missing=()

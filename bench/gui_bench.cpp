@@ -1,0 +1,85 @@
+/// @brief Speed of one capture step of the workspace: analysis, the three charts (drawn), the
+/// frequency list and the figure rows, with the real widgets on Qt's offscreen platform.
+#include "device/simulation/simulated_bridge.h"
+#include "device/virtual_clock.h"
+#include "shell/prompter.h"
+#include "workspace/option_tab.h"
+#include "workspace/tf_flicker.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <benchmark/benchmark.h>
+#include <qcustomplot.h>
+
+#include <cmath>
+#include <numbers>
+#include <random>
+
+namespace {
+
+// Answers nothing: the step asks no questions while the meter works.
+class SilentPrompter final : public quavix::Prompter {
+public:
+    void ShowMessage(const QString&) override {}
+    bool AskYesNo(const QString&, const QString&) override { return false; }
+    QString AskOpenFileName(const QString&, const QString&) override { return {}; }
+    QString AskSaveFileName(const QString&, const QString&) override { return {}; }
+};
+
+// Never ticks: the benchmark hands the filled block over itself.
+class IdleTimer final : public quavix::PacingTimer {
+public:
+    void Start(std::function<void()>) override {}
+    void Stop() override {}
+};
+
+void BM_CaptureStep(benchmark::State& state, const char* samples, const char* rate, bool filterOn) {
+    quavix::VirtualClock clock;
+    quavix::SimulatedBridge bridge(clock);
+    quavix::DeviceList devices(bridge, clock);
+    SilentPrompter prompter;
+    devices.DevListStart(false, 300);
+    bridge.Attach({});
+    devices.MonitorPoll();
+    quavix::TfFlicker frame("Lumenkit Quavix 1.0.3.2", devices, prompter, std::make_unique<IdleTimer>());
+    frame.resize(1024, 736);
+    frame.show();
+    frame.AttachDevice(devices.DevListHead(), devices.DevSlotForSerial(devices.DevListHead()->bridgeSerial));
+    frame.option->cbEnableFreqRes->click();
+    frame.option->cbSampleNum->setCurrentText(samples);
+    frame.option->cbSampleFreq->setCurrentText(rate);
+    frame.option->chkEnFIR->setChecked(filterOn);
+    frame.sbtnCaptureClick();
+
+    quavix::FlickerAnalyser* block = frame.captureEngine().ring().GetFree();
+    std::mt19937 rng(3);
+    std::normal_distribution<float> noise(0.0f, 0.002f);
+    std::vector<float> light(block->capacity());
+    for (std::size_t i = 0; i < light.size(); ++i)
+        light[i] = static_cast<float>(1.2 + 0.3 * std::sin(2 * std::numbers::pi * 100.0 * i / block->sampleRate())) +
+                   noise(rng);
+    for (auto _ : state) {
+        std::copy(light.begin(), light.end(), block->volts().begin());
+        frame.captureEngine().ring().PutFilled(block);
+        frame.CaptureStep();
+        for (QCustomPlot* chart : {frame.charts().Chart1(), frame.charts().Chart_normal(), frame.charts().Chart_jeita()})
+            chart->replot(QCustomPlot::rpImmediateRefresh);
+        block = frame.captureEngine().ring().GetFree();
+    }
+    frame.captureEngine().ring().PutFree(block);
+}
+BENCHMARK_CAPTURE(BM_CaptureStep, 65536_at_102400, "65536", "102400", false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_CaptureStep, 65536_at_102400_filtered, "65536", "102400", true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_CaptureStep, 16384_at_32768, "16384", "32768", false)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
