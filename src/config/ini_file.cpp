@@ -1,6 +1,8 @@
 /// @brief A Windows-style INI file: sections of key=value lines, CR LF line ends.
 #include "config/ini_file.h"
 
+#include "common/text.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
@@ -11,12 +13,6 @@ namespace quavix {
 
 namespace {
 
-std::string_view Trim(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-    return text;
-}
-
 bool SameName(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
                return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
@@ -25,9 +21,9 @@ bool SameName(std::string_view a, std::string_view b) {
 
 // The name of a "[name]" line, or none.
 std::optional<std::string_view> SectionName(std::string_view line) {
-    line = Trim(line);
+    line = TrimBlanks(line);
     if (line.size() < 2 || line.front() != '[' || line.back() != ']') return std::nullopt;
-    return Trim(line.substr(1, line.size() - 2));
+    return TrimBlanks(line.substr(1, line.size() - 2));
 }
 
 }  // namespace
@@ -57,8 +53,8 @@ std::optional<IniFile::Found> IniFile::FindKey(std::string_view section, std::st
     for (std::size_t i = *start + 1; i < lines_.size() && !SectionName(lines_[i]); ++i) {
         const std::string& line = lines_[i];
         const std::size_t equals = line.find('=');
-        if (equals == std::string::npos || Trim(line).starts_with(';')) continue;
-        if (SameName(Trim(std::string_view(line).substr(0, equals)), key)) return Found{i, equals + 1};
+        if (equals == std::string::npos || TrimBlanks(line).starts_with(';')) continue;
+        if (SameName(TrimBlanks(std::string_view(line).substr(0, equals)), key)) return Found{i, equals + 1};
     }
     return std::nullopt;
 }
@@ -66,7 +62,7 @@ std::optional<IniFile::Found> IniFile::FindKey(std::string_view section, std::st
 std::string IniFile::Read(std::string_view section, std::string_view key, std::string_view fallback) const {
     const auto found = FindKey(section, key);
     if (!found) return std::string(fallback);
-    return std::string(Trim(std::string_view(lines_[found->line]).substr(found->valueStart)));
+    return std::string(TrimBlanks(std::string_view(lines_[found->line]).substr(found->valueStart)));
 }
 
 void IniFile::Write(std::string_view section, std::string_view key, std::string_view value) {
@@ -87,7 +83,7 @@ void IniFile::Write(std::string_view section, std::string_view key, std::string_
     // After the section's last key=value line, before any blank lines that close it.
     std::size_t end = *start + 1;
     while (end < lines_.size() && !SectionName(lines_[end])) ++end;
-    while (end > *start + 1 && Trim(lines_[end - 1]).empty()) --end;
+    while (end > *start + 1 && TrimBlanks(lines_[end - 1]).empty()) --end;
     lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(end), line);
 }
 

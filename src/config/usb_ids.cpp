@@ -1,6 +1,7 @@
 /// @brief Further USB meter IDs kept in the configuration file.
 #include "config/usb_ids.h"
 
+#include "common/text.h"
 #include "config/ini_file.h"
 
 #include <sstream>
@@ -12,11 +13,8 @@ std::vector<std::string> ConfiguredUsbIds() {
     if (!path) return {};
     std::vector<std::string> ids;
     std::istringstream list(IniFile::Load(*path).Read("USB", "IDS", ""));
-    for (std::string id; std::getline(list, id, ',');) {
-        id.erase(0, id.find_first_not_of(' '));
-        id.erase(id.find_last_not_of(' ') + 1);
-        if (!id.empty()) ids.push_back(id);
-    }
+    for (std::string id; std::getline(list, id, ',');)
+        if (const std::string_view trimmed = TrimBlanks(id); !trimmed.empty()) ids.emplace_back(trimmed);
     return ids;
 }
 

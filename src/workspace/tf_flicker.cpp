@@ -316,24 +316,24 @@ bool Blank(const QLineEdit& edit, const QString& placeholder) {
 
 }  // namespace
 
-void TfFlicker::btnSetAxisXClick() {
-    if (Blank(*option->edtMaxAxisX, "Max")) return prompter_.ShowMessage("X-Axis Maximum value can't blank space.");
-    if (Blank(*option->edtMinAxisX, "Min")) return prompter_.ShowMessage("X-Axis Minimum value can't blank space.");
-    const auto minimum = RealNumber(*option->edtMinAxisX);
-    const auto maximum = minimum ? RealNumber(*option->edtMaxAxisX) : std::nullopt;
+// The range of one axis of the time wave from its two edits, checked first.
+void TfFlicker::SetAxisFromEdits(const QString& axis, const QLineEdit& minimumEdit, const QLineEdit& maximumEdit,
+                                 void (FlickerCharts::*set)(bool, double, double)) {
+    if (Blank(maximumEdit, "Max")) return prompter_.ShowMessage(axis + "-Axis Maximum value can't blank space.");
+    if (Blank(minimumEdit, "Min")) return prompter_.ShowMessage(axis + "-Axis Minimum value can't blank space.");
+    const auto minimum = RealNumber(minimumEdit);
+    const auto maximum = minimum ? RealNumber(maximumEdit) : std::nullopt;
     if (!maximum) return;
-    if (*minimum > *maximum) return prompter_.ShowMessage("X-Axis Minimum value can't over Maximum value.");
-    charts_->SetTimeAxis(false, *minimum, *maximum);
+    if (*minimum > *maximum) return prompter_.ShowMessage(axis + "-Axis Minimum value can't over Maximum value.");
+    (charts_.get()->*set)(false, *minimum, *maximum);
+}
+
+void TfFlicker::btnSetAxisXClick() {
+    SetAxisFromEdits("X", *option->edtMinAxisX, *option->edtMaxAxisX, &FlickerCharts::SetTimeAxis);
 }
 
 void TfFlicker::btnSetAxisYClick() {
-    if (Blank(*option->edtMaxAxisY, "Max")) return prompter_.ShowMessage("Y-Axis Maximum value can't blank space.");
-    if (Blank(*option->edtMinAxisY, "Min")) return prompter_.ShowMessage("Y-Axis Minimum value can't blank space.");
-    const auto minimum = RealNumber(*option->edtMinAxisY);
-    const auto maximum = minimum ? RealNumber(*option->edtMaxAxisY) : std::nullopt;
-    if (!maximum) return;
-    if (*minimum > *maximum) return prompter_.ShowMessage("Y-Axis Minimum value can't over Maximum value.");
-    charts_->SetLevelAxis(false, *minimum, *maximum);
+    SetAxisFromEdits("Y", *option->edtMinAxisY, *option->edtMaxAxisY, &FlickerCharts::SetLevelAxis);
 }
 
 void TfFlicker::btnSetBarYClick() {

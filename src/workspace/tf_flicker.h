@@ -126,6 +126,8 @@ private:
     /// A whole number from an edit; none (after the user has been told) when it is not one.
     std::optional<int> WholeNumber(const QLineEdit& edit);
     std::optional<double> RealNumber(const QLineEdit& edit);
+    void SetAxisFromEdits(const QString& axis, const QLineEdit& minimumEdit, const QLineEdit& maximumEdit,
+                          void (FlickerCharts::*set)(bool, double, double));
 
     DeviceList& devices_;
     Prompter& prompter_;

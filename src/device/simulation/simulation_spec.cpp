@@ -1,6 +1,8 @@
 /// @brief A simulated meter written as text.
 #include "device/simulation/simulation_spec.h"
 
+#include "common/text.h"
+
 #include <charconv>
 #include <vector>
 
@@ -8,18 +10,12 @@ namespace quavix {
 
 namespace {
 
-std::string_view Trim(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-    return text;
-}
-
 // The numbers of "a:b:c", all of them finite decimals, or none.
 std::optional<std::vector<double>> Numbers(std::string_view text) {
     std::vector<double> values;
     for (;;) {
         const std::size_t colon = text.find(':');
-        const std::string_view part = Trim(text.substr(0, colon));
+        const std::string_view part = TrimBlanks(text.substr(0, colon));
         double value = 0.0;
         const auto [end, error] = std::from_chars(part.data(), part.data() + part.size(), value);
         if (part.empty() || error != std::errc{} || end != part.data() + part.size()) return std::nullopt;
@@ -34,7 +30,7 @@ bool AddTerm(std::string_view term, SimulatedMeterConfig& meter) {
     LightSource& light = meter.light;
     const std::size_t equals = term.find('=');
     if (equals == std::string_view::npos) return false;
-    const std::string_view name = Trim(term.substr(0, equals));
+    const std::string_view name = TrimBlanks(term.substr(0, equals));
     const auto v = Numbers(term.substr(equals + 1));
     if (!v) return false;
     if (name == "dc" && v->size() == 1) {
@@ -64,13 +60,13 @@ bool AddTerm(std::string_view term, SimulatedMeterConfig& meter) {
 
 SimulationSpecResult ParseSimulationSpec(std::string_view spec) {
     SimulatedMeterConfig meter;
-    if (Trim(spec).empty()) {
+    if (TrimBlanks(spec).empty()) {
         meter.light.sines.push_back({100.0, 0.02});
         return {meter, {}};
     }
     while (!spec.empty()) {
         const std::size_t semicolon = spec.find(';');
-        const std::string_view term = Trim(spec.substr(0, semicolon));
+        const std::string_view term = TrimBlanks(spec.substr(0, semicolon));
         if (!term.empty() && !AddTerm(term, meter)) return {std::nullopt, std::string(term)};
         spec = semicolon == std::string_view::npos ? std::string_view{} : spec.substr(semicolon + 1);
     }
