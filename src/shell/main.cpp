@@ -3,7 +3,7 @@
 #include "config/usb_ids.h"
 #include "device/libusb/libusb_bridge.h"
 #include "device/simulation/simulated_bridge.h"
-#include "device/simulation/simulation_spec.h"
+#include "device/simulation/simulation_text.h"
 #include "shell/prompter.h"
 #include "shell/tform1.h"
 
@@ -19,7 +19,7 @@ namespace {
 std::unique_ptr<quavix::UsbBridge> OpenBridge(const QCommandLineParser& args) {
     using namespace quavix;
     if (args.isSet("simulate")) {
-        const auto parsed = ParseSimulationSpec(args.value("simulate").toStdString());
+        const auto parsed = ParseSimulation(args.value("simulate").toStdString());
         if (!parsed.meter) {
             std::fprintf(stderr, "quavix: --simulate: cannot read the term \"%s\"\n", parsed.badTerm.c_str());
             return nullptr;

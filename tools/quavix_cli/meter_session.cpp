@@ -4,7 +4,7 @@
 #include "cli_error.h"
 #include "config/usb_ids.h"
 #include "device/libusb/libusb_bridge.h"
-#include "device/simulation/simulation_spec.h"
+#include "device/simulation/simulation_text.h"
 #include "device/simulation/simulated_bridge.h"
 
 
@@ -13,7 +13,7 @@ namespace quavix::cli {
 MeterSession OpenMeters(const Arguments& args) {
     MeterSession session;
     if (const auto spec = args.Value("--simulate")) {
-        const SimulationSpecResult parsed = ParseSimulationSpec(*spec);
+        const ParsedSimulation parsed = ParseSimulation(*spec);
         if (!parsed.meter) throw CliError{kExitUsage, "--simulate: cannot read the term \"" + parsed.badTerm + "\""};
         session.simulatedTime = std::make_unique<VirtualClock>();
         auto bridge = std::make_unique<SimulatedBridge>(*session.simulatedTime);

@@ -9,7 +9,7 @@
 
 namespace quavix {
 
-struct SimulationSpecResult {
+struct ParsedSimulation {
     std::optional<SimulatedMeterConfig> meter;
     std::string badTerm;  ///< the first term that could not be read, when meter is empty
 };
@@ -19,6 +19,6 @@ struct SimulationSpecResult {
 /// "noise=V" seeded noise of that RMS, "unplug=S" the meter pulled out S seconds after it was
 /// plugged in. An empty text is a steady 1.0 V with 20 mV of 100 Hz ripple. Everything else is
 /// the default simulated meter.
-SimulationSpecResult ParseSimulationSpec(std::string_view spec);
+ParsedSimulation ParseSimulation(std::string_view spec);
 
 }  // namespace quavix

@@ -1,5 +1,5 @@
 /// @brief A simulated meter written as text.
-#include "device/simulation/simulation_spec.h"
+#include "device/simulation/simulation_text.h"
 
 #include "common/text.h"
 
@@ -58,7 +58,7 @@ bool AddTerm(std::string_view term, SimulatedMeterConfig& meter) {
 
 }  // namespace
 
-SimulationSpecResult ParseSimulationSpec(std::string_view spec) {
+ParsedSimulation ParseSimulation(std::string_view spec) {
     SimulatedMeterConfig meter;
     if (TrimBlanks(spec).empty()) {
         meter.light.sines.push_back({100.0, 0.02});

@@ -1,4 +1,4 @@
-#include "device/simulation/simulation_spec.h"
+#include "device/simulation/simulation_text.h"
 #include "device/virtual_clock.h"
 
 #include <gtest/gtest.h>
@@ -6,8 +6,8 @@
 namespace quavix {
 namespace {
 
-TEST(SimulationSpec, TermsBuildTheLightAndTheMeter) {
-    const auto parsed = ParseSimulationSpec(" dc=1.2; sine=100:0.3 ;rect=120:0.25:0.5;noise=0.002;sine=50:0.1;unplug=2.5;");
+TEST(SimulationText, TermsBuildTheLightAndTheMeter) {
+    const auto parsed = ParseSimulation(" dc=1.2; sine=100:0.3 ;rect=120:0.25:0.5;noise=0.002;sine=50:0.1;unplug=2.5;");
     ASSERT_TRUE(parsed.meter);
     const LightSource& light = parsed.meter->light;
     EXPECT_EQ(light.dcVolts, 1.2);
@@ -22,8 +22,8 @@ TEST(SimulationSpec, TermsBuildTheLightAndTheMeter) {
     EXPECT_EQ(parsed.meter->unplugAfter, std::chrono::milliseconds(2500));
 }
 
-TEST(SimulationSpec, EmptyIsASteadyLightWithALittleRipple) {
-    const auto parsed = ParseSimulationSpec("");
+TEST(SimulationText, EmptyIsASteadyLightWithALittleRipple) {
+    const auto parsed = ParseSimulation("");
     ASSERT_TRUE(parsed.meter);
     EXPECT_EQ(parsed.meter->light.dcVolts, 1.0);
     ASSERT_EQ(parsed.meter->light.sines.size(), 1u);
@@ -31,19 +31,19 @@ TEST(SimulationSpec, EmptyIsASteadyLightWithALittleRipple) {
     EXPECT_FALSE(parsed.meter->unplugAfter);
 }
 
-TEST(SimulationSpec, AMalformedTermIsNamed) {
+TEST(SimulationText, AMalformedTermIsNamed) {
     for (const char* bad : {"dc", "dc=", "dc=x", "sine=100", "sine=0:1", "rect=120:1.5:0.5", "rect=120:0.5",
                             "noise=-1", "glow=3", "dc=1:2", "sine=100:0.3x"}) {
-        const auto parsed = ParseSimulationSpec(std::string("dc=1;") + bad);
+        const auto parsed = ParseSimulation(std::string("dc=1;") + bad);
         EXPECT_FALSE(parsed.meter) << bad;
         EXPECT_EQ(parsed.badTerm, bad);
     }
 }
 
 // A meter with unplug=S answers until S seconds of its time have passed, and is gone after.
-TEST(SimulationSpec, UnplugTakesTheMeterOffTheBusInItsOwnTime) {
+TEST(SimulationText, UnplugTakesTheMeterOffTheBusInItsOwnTime) {
     VirtualClock clock;
-    SimulatedMeter meter(*ParseSimulationSpec("unplug=1").meter, clock);
+    SimulatedMeter meter(*ParseSimulation("unplug=1").meter, clock);
     EXPECT_TRUE(meter.plugged());
     clock.Advance(std::chrono::milliseconds(999));
     EXPECT_TRUE(meter.plugged());
