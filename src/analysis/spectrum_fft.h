@@ -30,8 +30,6 @@ public:
     std::span<const float> frequencyAxis() const { return frequencyAxis_; }
     /// M entries; bins M/2 and above are 0.
     std::span<const float> amplitude() const { return amplitude_; }
-    /// Bit-reversed input order.
-    std::span<const std::uint32_t> inputOrder() const { return order_; }
 
     void SetFftRate(std::uint32_t sampleRate);
     /// Transforms signal[0…M-1] and fills the amplitudes. Returns M/2, or 0 (nothing changed)

@@ -155,7 +155,6 @@ int FlickerCharts::FilteredPoints() const { return filteredWave_->dataCount(); }
 int FlickerCharts::SpectrumLines() const { return spectrum_->dataCount(); }
 int FlickerCharts::JeitaBars() const { return jeita_->dataCount(); }
 int FlickerCharts::MarkPoints() const { return markLine_->dataCount(); }
-double FlickerCharts::JeitaAxisMinimum() const { return chartJeita_->yAxis->range().lower; }
 QString FlickerCharts::RawWaveColour() const { return rawWave_->pen().color().name(); }
 
 void FlickerCharts::Replot() {

@@ -43,7 +43,6 @@ public:
     int SpectrumLines() const;
     int JeitaBars() const;
     int MarkPoints() const;
-    double JeitaAxisMinimum() const;
     QString RawWaveColour() const;
 
     void Replot();

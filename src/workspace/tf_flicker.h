@@ -84,8 +84,6 @@ public:
 
     bool capturing() const { return capturing_; }
     int captureInterval() const;
-    int displayLow() const { return displayLow_; }
-    int displayHigh() const { return displayHigh_; }
     const std::shared_ptr<DeviceRecord>& device() const { return device_; }
     CaptureEngine& captureEngine() { return *captureEngine_; }
     TFlkTankMgr& tank() { return tank_; }
