@@ -23,9 +23,9 @@ void BM_FetchFlickerBlock(benchmark::State& state) {
     config.light.sines = {{100.0, 0.3}};
     bridge.Attach(config);
     quavix::UsbTransport transport(bridge);
-    transport.UsbInit();
+    transport.Init();
     quavix::DeviceRecord record(transport, clock);
-    transport.UsbOpen(record.bridgeHandle, 0);
+    transport.Open(record.bridgeHandle, 0);
     if (!quavix::QueryProtocolVersion(record) || !quavix::ReadConfig(record)) {
         state.SkipWithError("the simulated meter did not answer");
         return;

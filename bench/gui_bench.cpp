@@ -2,9 +2,9 @@
 /// frequency list and the figure rows, with the real widgets on Qt's offscreen platform.
 #include "device/simulation/simulated_bridge.h"
 #include "device/virtual_clock.h"
-#include "shell/prompter.h"
+#include "ui/prompter.h"
 #include "workspace/option_tab.h"
-#include "workspace/tf_flicker.h"
+#include "workspace/flicker_workspace.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -39,20 +39,20 @@ void BM_CaptureStep(benchmark::State& state, const char* samples, const char* ra
     quavix::SimulatedBridge bridge(clock);
     quavix::DeviceList devices(bridge, clock);
     SilentPrompter prompter;
-    devices.DevListStart(false, 300);
+    devices.Start(false, 300);
     bridge.Attach({});
     devices.MonitorPoll();
-    quavix::TfFlicker frame("Lumenkit Quavix 1.0.3.2", devices, prompter, std::make_unique<IdleTimer>());
+    quavix::FlickerWorkspace frame("Lumenkit Quavix 1.0.3.2", devices, prompter, std::make_unique<IdleTimer>());
     frame.resize(1024, 736);
     frame.show();
-    frame.AttachDevice(devices.DevListHead(), devices.DevSlotForSerial(devices.DevListHead()->bridgeSerial));
-    frame.option->cbEnableFreqRes->click();
-    frame.option->cbSampleNum->setCurrentText(samples);
-    frame.option->cbSampleFreq->setCurrentText(rate);
-    frame.option->chkEnFIR->setChecked(filterOn);
-    frame.sbtnCaptureClick();
+    frame.AttachDevice(devices.Head(), devices.SlotForSerial(devices.Head()->bridgeSerial));
+    frame.optionTab->advancedSettingCheck->click();
+    frame.optionTab->sampleCountCombo->setCurrentText(samples);
+    frame.optionTab->sampleRateCombo->setCurrentText(rate);
+    frame.optionTab->filterCheck->setChecked(filterOn);
+    frame.StartStopClicked();
 
-    quavix::FlickerAnalyser* block = frame.captureEngine().ring().GetFree();
+    quavix::FlickerAnalyser* block = frame.captureEngine().queues().GetFree();
     std::mt19937 rng(3);
     std::normal_distribution<float> noise(0.0f, 0.002f);
     std::vector<float> light(block->capacity());
@@ -61,13 +61,13 @@ void BM_CaptureStep(benchmark::State& state, const char* samples, const char* ra
                    noise(rng);
     for (auto _ : state) {
         std::copy(light.begin(), light.end(), block->volts().begin());
-        frame.captureEngine().ring().PutFilled(block);
+        frame.captureEngine().queues().PutFilled(block);
         frame.CaptureStep();
-        for (QCustomPlot* chart : {frame.charts().Chart1(), frame.charts().Chart_normal(), frame.charts().Chart_jeita()})
+        for (QCustomPlot* chart : {frame.charts().timeWaveChart(), frame.charts().spectrumChart(), frame.charts().jeitaChart()})
             chart->replot(QCustomPlot::rpImmediateRefresh);
-        block = frame.captureEngine().ring().GetFree();
+        block = frame.captureEngine().queues().GetFree();
     }
-    frame.captureEngine().ring().PutFree(block);
+    frame.captureEngine().queues().PutFree(block);
 }
 BENCHMARK_CAPTURE(BM_CaptureStep, 65536_at_102400, "65536", "102400", false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_CaptureStep, 65536_at_102400_filtered, "65536", "102400", true)->Unit(benchmark::kMillisecond);

@@ -26,7 +26,7 @@ CaptureEngine::~CaptureEngine() {
     worker_.join();
 }
 
-std::unique_ptr<CaptureEngine> CaptureEngineCreate(CaptureFunction capture, std::unique_ptr<PacingTimer> timer) {
+std::unique_ptr<CaptureEngine> CreateCaptureEngine(CaptureFunction capture, std::unique_ptr<PacingTimer> timer) {
     return std::make_unique<CaptureEngine>(std::move(capture), std::move(timer));
 }
 
@@ -40,9 +40,9 @@ bool CaptureEngine::SendCommand(std::uint16_t code) {
     return queued;
 }
 
-void CaptureEngine::CaptureStart() { SendCommand(kStartSeries); }
+void CaptureEngine::Start() { SendCommand(kStartSeries); }
 
-bool CaptureEngine::CaptureStop() {
+bool CaptureEngine::Stop() {
     stopped_ = true;
     return SendCommand(kEndSeries);
 }
@@ -106,7 +106,7 @@ void CaptureEngine::StartSeries() {
 void CaptureEngine::Tick() {
     const int target = slot;
     if (target < 0) return;
-    FlickerAnalyser* block = ring_.GetFree();
+    FlickerAnalyser* block = queues_.GetFree();
     if (!block) {
         ++missCount_;
         return;
@@ -116,7 +116,7 @@ void CaptureEngine::Tick() {
         stopped_ = true;
         running_ = false;
     }
-    ring_.PutFilled(block);
+    queues_.PutFilled(block);
     ++captureCount_;
 }
 

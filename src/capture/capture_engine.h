@@ -4,7 +4,7 @@
 #include "analysis/flicker_analyser.h"
 #include "capture/command_ring.h"
 #include "capture/pacing_timer.h"
-#include "capture/tff_ring.h"
+#include "capture/capture_block_queues.h"
 
 #include <atomic>
 #include <chrono>
@@ -18,7 +18,7 @@
 namespace quavix {
 
 /// Captures one block into an analyser from the meter behind a slot (the device list's
-/// DevCaptureFlicker); false when the meter failed.
+/// CaptureFlicker); false when the meter failed.
 using CaptureFunction = std::function<bool(int slot, bool autoGain, int gainIndex, FlickerAnalyser& block)>;
 
 /// Threads: the worker owned by the engine (commands, ticks), the user-interface thread (start,
@@ -37,11 +37,11 @@ public:
 
     /// Queues a command for the worker and wakes it; false when the command ring is full.
     bool SendCommand(std::uint16_t code);
-    void CaptureStart();
+    void Start();
     /// Marks the series stopped and asks the worker to end it.
-    bool CaptureStop();
+    bool Stop();
 
-    TFFRing& ring() { return ring_; }
+    CaptureBlockQueues& queues() { return queues_; }
     bool running() const { return running_; }
     bool stopped() const { return stopped_; }
     bool failed() const { return failed_; }
@@ -64,7 +64,7 @@ private:
     std::unique_ptr<PacingTimer> timer_;
     bool timerRunning_ = false;  // worker thread only
     CommandRing commands_;
-    TFFRing ring_;
+    CaptureBlockQueues queues_;
 
     std::mutex eventMutex_;
     std::condition_variable event_;
@@ -81,7 +81,7 @@ private:
 };
 
 /// The engine with its worker started, paced once per second unless another timer is given.
-std::unique_ptr<CaptureEngine> CaptureEngineCreate(
+std::unique_ptr<CaptureEngine> CreateCaptureEngine(
     CaptureFunction capture, std::unique_ptr<PacingTimer> timer = CreatePeriodicTimer(std::chrono::seconds(1)));
 
 }  // namespace quavix

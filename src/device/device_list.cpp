@@ -44,12 +44,12 @@ private:
 
 DeviceList::DeviceList(UsbBridge& bridge, DeviceClock& clock) : bridge_(bridge), clock_(clock), transport_(bridge) {}
 
-DeviceList::~DeviceList() { DevListStop(); }
+DeviceList::~DeviceList() { Stop(); }
 
 int DeviceList::ClampInterval(int intervalMs) { return std::clamp(intervalMs, kMinIntervalMs, kMaxIntervalMs); }
 
-bool DeviceList::DevListStart(bool startMonitor, int intervalMs) {
-    transport_.UsbInit();
+bool DeviceList::Start(bool startMonitor, int intervalMs) {
+    transport_.Init();
     Cie1931Observer();  // the illuminance tables, built once before any reading
     if (startMonitor && !monitor_.joinable()) {
         stopRequest_ = false;
@@ -58,7 +58,7 @@ bool DeviceList::DevListStart(bool startMonitor, int intervalMs) {
     return true;
 }
 
-void DeviceList::DevListStop() {
+void DeviceList::Stop() {
     {
         std::lock_guard lock(mutex_);
         stopRequest_ = true;
@@ -66,22 +66,22 @@ void DeviceList::DevListStop() {
     idle_.notify_all();
     // The monitor gives up at its next step; waiting for it means nothing below is freed under it.
     if (monitor_.joinable()) monitor_.join();
-    for (auto head = DevListHead(); head; head = DevListHead()) DevClose(head->bridgeSerial);
+    for (auto head = Head(); head; head = Head()) CloseMeter(head->bridgeSerial);
 }
 
-bool DeviceList::DevListChanged() { return changed_.exchange(false); }
+bool DeviceList::Changed() { return changed_.exchange(false); }
 
-int DeviceList::DevListCount() {
+int DeviceList::Count() {
     std::lock_guard lock(mutex_);
     return static_cast<int>(records_.size());
 }
 
-std::shared_ptr<DeviceRecord> DeviceList::DevListHead() {
+std::shared_ptr<DeviceRecord> DeviceList::Head() {
     std::lock_guard lock(mutex_);
     return records_.empty() ? nullptr : records_.front();
 }
 
-std::shared_ptr<DeviceRecord> DeviceList::DevListNext(const DeviceRecord& record) {
+std::shared_ptr<DeviceRecord> DeviceList::Next(const DeviceRecord& record) {
     std::lock_guard lock(mutex_);
     const auto it = std::find_if(records_.begin(), records_.end(), [&](const auto& r) { return r.get() == &record; });
     if (it == records_.end() || std::next(it) == records_.end()) return nullptr;
@@ -106,27 +106,27 @@ int DeviceList::SlotLocked(const std::string& bridgeSerial) {
     return -1;
 }
 
-int DeviceList::DevSlotForSerial(std::string_view bridgeSerial) {
+int DeviceList::SlotForSerial(std::string_view bridgeSerial) {
     std::lock_guard lock(mutex_);
     const auto record = FindLocked(bridgeSerial);
     return record ? SlotLocked(record->bridgeSerial) : -1;
 }
 
-int DeviceList::DevSlotForMeterSerial(std::string_view meterSerial) {
+int DeviceList::SlotForMeterSerial(std::string_view meterSerial) {
     std::lock_guard lock(mutex_);
     for (const auto& r : records_)
         if (r->meterSerial == meterSerial) return SlotLocked(r->bridgeSerial);
     return -1;
 }
 
-bool DeviceList::DevSlotRelease(int slot) {
+bool DeviceList::ReleaseSlot(int slot) {
     if (slot < 0 || slot >= kSlotCount) return false;
     std::lock_guard lock(mutex_);
     slots_[slot].clear();
     return true;
 }
 
-std::shared_ptr<DeviceRecord> DeviceList::DevFindOther(std::string_view text) {
+std::shared_ptr<DeviceRecord> DeviceList::FindOther(std::string_view text) {
     std::lock_guard lock(mutex_);
     for (const auto& r : records_)
         if (r->bridgeSerial != text) return r;
@@ -141,7 +141,7 @@ DeviceList::BusyScope DeviceList::AcquireSlot(int slot) {
     return BusyScope(*this, std::move(record));
 }
 
-bool DeviceList::DevDarkCalibrate(int slot) {
+bool DeviceList::DarkCalibrate(int slot) {
     const BusyScope record = AcquireSlot(slot);
     if (!record) return false;
     DeviceRecord& d = *record;
@@ -149,7 +149,7 @@ bool DeviceList::DevDarkCalibrate(int slot) {
     return started && WaitReady(d, kMeasureBudget, kMeasurePause);
 }
 
-bool DeviceList::DevCaptureFlicker(int slot, bool autoGain, int gainIndex, FlickerAnalyser& analyser) {
+bool DeviceList::CaptureFlicker(int slot, bool autoGain, int gainIndex, FlickerAnalyser& analyser) {
     const BusyScope record = AcquireSlot(slot);
     if (!record) return false;
     FlickerSampler& sampler = (*record).sampler;
@@ -161,11 +161,11 @@ bool DeviceList::DevCaptureFlicker(int slot, bool autoGain, int gainIndex, Flick
 }
 
 std::optional<std::vector<std::string>> DeviceList::AttachedSerials() {
-    const int count = transport_.UsbDeviceCount();
+    const int count = transport_.DeviceCount();
     if (count < 0) return std::nullopt;
     std::vector<std::string> serials;
     for (int i = 0; i < count; ++i)
-        if (auto serial = transport_.UsbDeviceSerial(static_cast<std::uint32_t>(i), kSerialCapacity))
+        if (auto serial = transport_.DeviceSerial(static_cast<std::uint32_t>(i), kSerialCapacity))
             serials.push_back(std::move(*serial));
     return serials;
 }
@@ -182,21 +182,21 @@ void DeviceList::MonitorPoll() {
                     gone.push_back(r->bridgeSerial);
         }
         for (const auto& serial : gone) {
-            DevClose(serial);
+            CloseMeter(serial);
             changed_ = true;
         }
     }
 
     // Arrival pass.
-    const int count = transport_.UsbDeviceCount();
+    const int count = transport_.DeviceCount();
     for (int i = 0; i < count && !stopRequest_; ++i) {
-        const auto serial = transport_.UsbDeviceSerial(static_cast<std::uint32_t>(i), kSerialCapacity);
+        const auto serial = transport_.DeviceSerial(static_cast<std::uint32_t>(i), kSerialCapacity);
         if (!serial) continue;
         {
             std::lock_guard lock(mutex_);
             if (FindLocked(*serial)) continue;
         }
-        if (auto record = DevOpen(static_cast<std::uint32_t>(i))) {
+        if (auto record = OpenMeter(static_cast<std::uint32_t>(i))) {
             std::lock_guard lock(mutex_);
             records_.push_back(std::move(record));
         }
@@ -214,15 +214,15 @@ void DeviceList::MonitorLoop(int intervalMs) {
     }
 }
 
-std::shared_ptr<DeviceRecord> DeviceList::DevOpen(std::uint32_t index) {
+std::shared_ptr<DeviceRecord> DeviceList::OpenMeter(std::uint32_t index) {
     auto record = std::make_shared<DeviceRecord>(transport_, clock_);
     DeviceRecord& d = *record;
-    const auto serial = transport_.UsbDeviceSerial(index, kSerialCapacity);
+    const auto serial = transport_.DeviceSerial(index, kSerialCapacity);
     if (!serial) return nullptr;
     d.bridgeSerial = *serial;
-    const bool opened = transport_.UsbOpen(d.bridgeHandle, index);
+    const bool opened = transport_.Open(d.bridgeHandle, index);
     const auto cleanUp = [&]() -> std::shared_ptr<DeviceRecord> {
-        if (opened) transport_.UsbClose(d.bridgeHandle);
+        if (opened) transport_.Close(d.bridgeHandle);
         return nullptr;
     };
 
@@ -240,7 +240,7 @@ std::shared_ptr<DeviceRecord> DeviceList::DevOpen(std::uint32_t index) {
     return record;
 }
 
-void DeviceList::DevClose(const std::string& bridgeSerial) {
+void DeviceList::CloseMeter(const std::string& bridgeSerial) {
     std::shared_ptr<DeviceRecord> record;
     {
         std::unique_lock lock(mutex_);
@@ -254,7 +254,7 @@ void DeviceList::DevClose(const std::string& bridgeSerial) {
             if (slot == bridgeSerial) slot.clear();
         idle_.wait(lock, [&] { return record->busy == 0; });
     }
-    transport_.UsbClose(record->bridgeHandle);
+    transport_.Close(record->bridgeHandle);
 }
 
 }  // namespace quavix

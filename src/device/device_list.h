@@ -38,30 +38,30 @@ public:
 
     /// Initialises the transport and, when asked, starts the monitor with its interval clamped
     /// to 300-2000 ms.
-    bool DevListStart(bool startMonitor, int intervalMs);
+    bool Start(bool startMonitor, int intervalMs);
     /// Ends the monitor (waiting for its current poll) and closes every meter.
-    void DevListStop();
+    void Stop();
     /// Whether a meter was found or removed since the last call.
-    bool DevListChanged();
-    int DevListCount();
+    bool Changed();
+    int Count();
     /// The first record in the order the meters were opened, or none.
-    std::shared_ptr<DeviceRecord> DevListHead();
+    std::shared_ptr<DeviceRecord> Head();
     /// The record after `record`, or none at the end or when `record` has left the list.
-    std::shared_ptr<DeviceRecord> DevListNext(const DeviceRecord& record);
+    std::shared_ptr<DeviceRecord> Next(const DeviceRecord& record);
 
     /// The slot of the meter with that bridge serial (handing out the lowest free slot when it
     /// has none yet); -1 when no such meter is listed or all slots are taken.
-    int DevSlotForSerial(std::string_view bridgeSerial);
+    int SlotForSerial(std::string_view bridgeSerial);
     /// Likewise for the meter whose serial number is `meterSerial`.
-    int DevSlotForMeterSerial(std::string_view meterSerial);
-    bool DevSlotRelease(int slot);
+    int SlotForMeterSerial(std::string_view meterSerial);
+    bool ReleaseSlot(int slot);
     /// The first record whose bridge serial differs from `text`, or none.
-    std::shared_ptr<DeviceRecord> DevFindOther(std::string_view text);
+    std::shared_ptr<DeviceRecord> FindOther(std::string_view text);
 
     /// The meter's own dark calibration.
-    bool DevDarkCalibrate(int slot);
+    bool DarkCalibrate(int slot);
     /// One flicker capture into the analyser's sample block; a gain index above 3 is used as 3.
-    bool DevCaptureFlicker(int slot, bool autoGain, int gainIndex, FlickerAnalyser& analyser);
+    bool CaptureFlicker(int slot, bool autoGain, int gainIndex, FlickerAnalyser& analyser);
 
     /// One poll: closes meters that are gone, then opens meters that arrived. The monitor thread
     /// runs it every interval; tests may run it directly.
@@ -72,8 +72,8 @@ private:
     class BusyScope;
 
     BusyScope AcquireSlot(int slot);
-    std::shared_ptr<DeviceRecord> DevOpen(std::uint32_t index);
-    void DevClose(const std::string& bridgeSerial);
+    std::shared_ptr<DeviceRecord> OpenMeter(std::uint32_t index);
+    void CloseMeter(const std::string& bridgeSerial);
     void MonitorLoop(int intervalMs);
     /// Serials of the attached meters; none when they cannot be counted.
     std::optional<std::vector<std::string>> AttachedSerials();

@@ -84,15 +84,15 @@ bool DeviceExchange(DeviceRecord& d, std::span<std::uint8_t> data, DataPhase dir
         return false;
     };
     std::uint32_t moved = 0;
-    if (!d.transport.UsbWrite(d.bridgeHandle, request.first(headerLength), moved, kTransferTimeoutMs))
+    if (!d.transport.Write(d.bridgeHandle, request.first(headerLength), moved, kTransferTimeoutMs))
         return fail(kErrorRequestNotWritten);
     if (!data.empty()) {
         const bool ok = direction == DataPhase::Write
-                            ? d.transport.UsbWrite(d.bridgeHandle, data, moved, kTransferTimeoutMs)
-                            : d.transport.UsbRead(d.bridgeHandle, data, moved, kTransferTimeoutMs);
+                            ? d.transport.Write(d.bridgeHandle, data, moved, kTransferTimeoutMs)
+                            : d.transport.Read(d.bridgeHandle, data, moved, kTransferTimeoutMs);
         if (!ok) return fail(kErrorDataPhase);
     }
-    if (!d.transport.UsbRead(d.bridgeHandle, d.answer, moved, kTransferTimeoutMs)) return fail(0);
+    if (!d.transport.Read(d.bridgeHandle, d.answer, moved, kTransferTimeoutMs)) return fail(0);
     const auto answer = std::span<const std::uint8_t>(d.answer);
     if (GetU32(answer, 0) != kAnswerMagic) return fail(kErrorMagic);
     if (GetU32(answer, 4) != GetU32(request, 4)) return fail(kErrorSequence);

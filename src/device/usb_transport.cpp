@@ -73,7 +73,7 @@ private:
     bool held_;
 };
 
-bool UsbTransport::UsbInit() {
+bool UsbTransport::Init() {
     bridge_.SetTimeouts(kStartTimeoutMs, kStartTimeoutMs);
     return true;
 }
@@ -84,12 +84,12 @@ int UsbTransport::CountLocked() {
     return static_cast<int>(std::min<std::uint32_t>(count, 0x7FFFFFFF));
 }
 
-int UsbTransport::UsbDeviceCount() {
+int UsbTransport::DeviceCount() {
     const Hold hold(*this);
     return hold ? CountLocked() : -1;
 }
 
-std::optional<std::string> UsbTransport::UsbDeviceSerial(std::uint32_t index, std::size_t capacity) {
+std::optional<std::string> UsbTransport::DeviceSerial(std::uint32_t index, std::size_t capacity) {
     std::array<char, UsbBridge::kProductStringSize> text{};
     {
         const Hold hold(*this);
@@ -100,17 +100,17 @@ std::optional<std::string> UsbTransport::UsbDeviceSerial(std::uint32_t index, st
     return std::string(text.data(), length);
 }
 
-bool UsbTransport::UsbOpen(BridgeHandle& handle, std::uint32_t index) {
+bool UsbTransport::Open(BridgeHandle& handle, std::uint32_t index) {
     const Hold hold(*this);
     return hold && CountLocked() > 0 && bridge_.Open(index, handle) == 0;
 }
 
-bool UsbTransport::UsbClose(BridgeHandle handle) {
+bool UsbTransport::Close(BridgeHandle handle) {
     const Hold hold(*this);
     return hold && CountLocked() > 0 && bridge_.Close(handle) == 0;
 }
 
-bool UsbTransport::UsbWrite(BridgeHandle handle, std::span<const std::uint8_t> data, std::uint32_t& written,
+bool UsbTransport::Write(BridgeHandle handle, std::span<const std::uint8_t> data, std::uint32_t& written,
                             std::uint32_t timeoutMs) {
     TimeoutScope timeouts(bridge_, 0, timeoutMs);
     return Chunked(data.size(), written, [&](std::size_t at, std::uint32_t chunk) {
@@ -119,7 +119,7 @@ bool UsbTransport::UsbWrite(BridgeHandle handle, std::span<const std::uint8_t> d
     });
 }
 
-bool UsbTransport::UsbRead(BridgeHandle handle, std::span<std::uint8_t> buffer, std::uint32_t& count,
+bool UsbTransport::Read(BridgeHandle handle, std::span<std::uint8_t> buffer, std::uint32_t& count,
                            std::uint32_t timeoutMs) {
     TimeoutScope timeouts(bridge_, timeoutMs, 0);
     return Chunked(buffer.size(), count, [&](std::size_t at, std::uint32_t chunk) {

@@ -26,21 +26,21 @@ public:
         : bridge_(bridge), lockWait_(lockWait) {}
 
     /// Sets the bridge's time limits to 5000 ms for reads and writes.
-    bool UsbInit();
+    bool Init();
     /// Number of attached meters, or -1 when the lock or the bridge failed.
-    int UsbDeviceCount();
+    int DeviceCount();
     /// Serial string of meter `index`; none when the lock or the bridge failed or the string is
     /// longer than `capacity` characters.
-    std::optional<std::string> UsbDeviceSerial(std::uint32_t index, std::size_t capacity);
+    std::optional<std::string> DeviceSerial(std::uint32_t index, std::size_t capacity);
     /// Fails, without opening, when no meter is attached.
-    bool UsbOpen(BridgeHandle& handle, std::uint32_t index);
+    bool Open(BridgeHandle& handle, std::uint32_t index);
     /// Fails, without closing, when no meter is attached.
-    bool UsbClose(BridgeHandle handle);
+    bool Close(BridgeHandle handle);
     /// `written` receives the bytes of the chunks that succeeded; false at the first failed chunk.
-    bool UsbWrite(BridgeHandle handle, std::span<const std::uint8_t> data, std::uint32_t& written,
+    bool Write(BridgeHandle handle, std::span<const std::uint8_t> data, std::uint32_t& written,
                   std::uint32_t timeoutMs);
     /// `count` receives the bytes of the chunks that succeeded; false at the first failed chunk.
-    bool UsbRead(BridgeHandle handle, std::span<std::uint8_t> buffer, std::uint32_t& count, std::uint32_t timeoutMs);
+    bool Read(BridgeHandle handle, std::span<std::uint8_t> buffer, std::uint32_t& count, std::uint32_t timeoutMs);
 
 private:
     // A lock that can be waited for with a time limit, built on a mutex and a condition variable

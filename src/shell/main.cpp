@@ -4,8 +4,8 @@
 #include "device/libusb/libusb_bridge.h"
 #include "device/simulation/simulated_bridge.h"
 #include "device/simulation/simulation_text.h"
-#include "shell/prompter.h"
-#include "shell/tform1.h"
+#include "ui/prompter.h"
+#include "shell/main_window.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -63,11 +63,11 @@ int main(int argc, char** argv) {
     if (!bridge) return 1;
     quavix::DeviceList devices(*bridge);
     quavix::DialogPrompter prompter;
-    quavix::TForm1 window(devices, prompter, quavix::CreatePeriodicTimer(std::chrono::seconds(1)),
+    quavix::MainWindow window(devices, prompter, quavix::CreatePeriodicTimer(std::chrono::seconds(1)),
                           {.startMonitor = true,
                            .skinFolder = QDir(QApplication::applicationDirPath()).filePath("skin"),
                            .startOnMount = args.isSet("start")});
-    if (!window.FormCreate()) return 0;  // another instance runs: end quietly
+    if (!window.TakeInstanceLock()) return 0;  // another instance runs: end quietly
     window.show();
     return QApplication::exec();
 }

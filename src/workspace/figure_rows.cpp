@@ -1,7 +1,7 @@
 /// @brief The seven figure rows of the "Flicker parameter" group: a name and its value each.
 #include "workspace/figure_rows.h"
 
-#include "workspace/figure_text.h"
+#include "ui/figure_text.h"
 
 #include <QGroupBox>
 #include <QLabel>

@@ -47,25 +47,25 @@ QCPGraph* AddGraph(QCustomPlot* chart, const QColor& colour) {
 }  // namespace
 
 FlickerCharts::FlickerCharts(QWidget* parent)
-    : chart1_(MakeChart(parent, "Time(sec)", QString())),
-      chartNormal_(MakeChart(parent, "Freqency", QString())),
-      chartJeita_(MakeChart(parent, "Frequency ", "dB")),
-      rawWave_(AddGraph(chart1_, kRawWave)),
-      filteredWave_(AddGraph(chart1_, kFilteredWave)),
-      markLine_(AddGraph(chart1_, kMark)),
-      spectrum_(AddGraph(chartNormal_, kSpectrum)),
-      jeita_(new QCPBars(chartJeita_->xAxis, chartJeita_->yAxis)) {
-    chart1_->setObjectName("Chart1");
-    chartNormal_->setObjectName("Chart_normal");
-    chartJeita_->setObjectName("Chart_jeita");
+    : timeWaveChart_(MakeChart(parent, "Time(sec)", QString())),
+      spectrumChart_(MakeChart(parent, "Freqency", QString())),
+      jeitaChart_(MakeChart(parent, "Frequency ", "dB")),
+      rawWave_(AddGraph(timeWaveChart_, kRawWave)),
+      filteredWave_(AddGraph(timeWaveChart_, kFilteredWave)),
+      markLine_(AddGraph(timeWaveChart_, kMark)),
+      spectrum_(AddGraph(spectrumChart_, kSpectrum)),
+      jeita_(new QCPBars(jeitaChart_->xAxis, jeitaChart_->yAxis)) {
+    timeWaveChart_->setObjectName("timeWaveChart");
+    spectrumChart_->setObjectName("spectrumChart");
+    jeitaChart_->setObjectName("jeitaChart");
     // A full-range spectrum has up to 32768 lines: drawn as impulses from 0, so that adaptive
     // sampling keeps a single strong line visible however many bins share its pixel.
     spectrum_->setLineStyle(QCPGraph::lsImpulse);
     jeita_->setPen(QPen(kJeita));
     jeita_->setBrush(kJeita);
     jeita_->setWidthType(QCPBars::wtPlotCoords);
-    chartJeita_->yAxis->setRange(-120, 0);
-    chartJeita_->yAxis->ticker()->setTickCount(12);
+    jeitaChart_->yAxis->setRange(-120, 0);
+    jeitaChart_->yAxis->ticker()->setTickCount(12);
 }
 
 void FlickerCharts::Clear() {
@@ -87,8 +87,8 @@ void FlickerCharts::DrawTimeWave(const FlickerAnalyser& a, bool filtered, int fi
     QCPGraph* wave = filtered ? filteredWave_ : rawWave_;
     if (!filtered) rawWave_->setPen(QPen(overExposed ? kOverExposed : kRawWaveNormal));
     wave->setData(t, v, true);
-    if (timeAxisAutomatic_) chart1_->xAxis->setRange(0, n > 1 ? t[n - 1] : 1.0);
-    if (levelAxisAutomatic_) chart1_->yAxis->rescale();
+    if (timeAxisAutomatic_) timeWaveChart_->xAxis->setRange(0, n > 1 ? t[n - 1] : 1.0);
+    if (levelAxisAutomatic_) timeWaveChart_->yAxis->rescale();
 }
 
 void FlickerCharts::DrawSpectrum(const FlickerAnalyser& a, int low, int high) {
@@ -102,9 +102,9 @@ void FlickerCharts::DrawSpectrum(const FlickerAnalyser& a, int low, int high) {
     }
     spectrum_->setData(x, y, true);
     if (!x.isEmpty()) {
-        chartNormal_->xAxis->setRange(x.front(), std::max(x.back(), x.front() + 1.0));
+        spectrumChart_->xAxis->setRange(x.front(), std::max(x.back(), x.front() + 1.0));
         const double highest = *std::max_element(y.begin(), y.end());
-        chartNormal_->yAxis->setRange(0.0, highest > 0.0 ? highest * 1.1 : 1.0);
+        spectrumChart_->yAxis->setRange(0.0, highest > 0.0 ? highest * 1.1 : 1.0);
     }
 }
 
@@ -123,31 +123,31 @@ void FlickerCharts::DrawJeita(const FlickerAnalyser& a) {
     jeita_->setBaseValue(floor);
     jeita_->setData(x, y, true);
     jeita_->setWidth(table.binCount > 1 ? 0.8 * f[1] : 1.0);
-    chartJeita_->yAxis->setRangeLower(floor);
-    if (!x.isEmpty()) chartJeita_->xAxis->setRange(0, x.back() + f[1]);
+    jeitaChart_->yAxis->setRangeLower(floor);
+    if (!x.isEmpty()) jeitaChart_->xAxis->setRange(0, x.back() + f[1]);
 }
 
 void FlickerCharts::ShowMark(double y, double seconds) {
     markLine_->setPen(QPen(kMark, 3));
     markLine_->setData(QVector<double>{0.0, seconds}, QVector<double>{y, y}, true);
-    chart1_->replot(QCustomPlot::rpQueuedReplot);
+    timeWaveChart_->replot(QCustomPlot::rpQueuedReplot);
 }
 
 void FlickerCharts::ClearMark() {
     markLine_->data()->clear();
-    chart1_->replot(QCustomPlot::rpQueuedReplot);
+    timeWaveChart_->replot(QCustomPlot::rpQueuedReplot);
 }
 
 void FlickerCharts::SetTimeAxis(bool automatic, double minimum, double maximum) {
     timeAxisAutomatic_ = automatic;
-    if (!automatic) chart1_->xAxis->setRange(minimum, maximum);
-    chart1_->replot(QCustomPlot::rpQueuedReplot);
+    if (!automatic) timeWaveChart_->xAxis->setRange(minimum, maximum);
+    timeWaveChart_->replot(QCustomPlot::rpQueuedReplot);
 }
 
 void FlickerCharts::SetLevelAxis(bool automatic, double minimum, double maximum) {
     levelAxisAutomatic_ = automatic;
-    if (!automatic) chart1_->yAxis->setRange(minimum, maximum);
-    chart1_->replot(QCustomPlot::rpQueuedReplot);
+    if (!automatic) timeWaveChart_->yAxis->setRange(minimum, maximum);
+    timeWaveChart_->replot(QCustomPlot::rpQueuedReplot);
 }
 
 int FlickerCharts::RawPoints() const { return rawWave_->dataCount(); }
@@ -158,7 +158,7 @@ int FlickerCharts::MarkPoints() const { return markLine_->dataCount(); }
 QString FlickerCharts::RawWaveColour() const { return rawWave_->pen().color().name(); }
 
 void FlickerCharts::Replot() {
-    for (QCustomPlot* chart : {chart1_, chartNormal_, chartJeita_}) chart->replot(QCustomPlot::rpQueuedReplot);
+    for (QCustomPlot* chart : {timeWaveChart_, spectrumChart_, jeitaChart_}) chart->replot(QCustomPlot::rpQueuedReplot);
 }
 
 }  // namespace quavix

@@ -16,9 +16,9 @@ class FlickerCharts {
 public:
     explicit FlickerCharts(QWidget* parent);
 
-    QCustomPlot* Chart1() const { return chart1_; }
-    QCustomPlot* Chart_normal() const { return chartNormal_; }
-    QCustomPlot* Chart_jeita() const { return chartJeita_; }
+    QCustomPlot* timeWaveChart() const { return timeWaveChart_; }
+    QCustomPlot* spectrumChart() const { return spectrumChart_; }
+    QCustomPlot* jeitaChart() const { return jeitaChart_; }
 
     /// Empties the waves, the spectrum and the JEITA bars; the mark line stays.
     void Clear();
@@ -48,9 +48,9 @@ public:
     void Replot();
 
 private:
-    QCustomPlot* chart1_;
-    QCustomPlot* chartNormal_;
-    QCustomPlot* chartJeita_;
+    QCustomPlot* timeWaveChart_;
+    QCustomPlot* spectrumChart_;
+    QCustomPlot* jeitaChart_;
     QCPGraph* rawWave_;
     QCPGraph* filteredWave_;
     QCPGraph* markLine_;

@@ -1,7 +1,7 @@
 /// @brief The list beside the spectrum of its ten strongest lines.
 #include "workspace/frequency_list.h"
 
-#include "workspace/figure_text.h"
+#include "ui/figure_text.h"
 
 #include <QHeaderView>
 #include <QTableWidget>

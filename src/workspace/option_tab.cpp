@@ -31,103 +31,103 @@ QComboBox* List(const QStringList& items, const QString& selected, const char* n
 
 OptionTab::OptionTab(QWidget* parent)
     : QWidget(parent),
-      cbSampleFreq(List({"1024", "2048", "4096", "8192", "10240", "16384", "20480", "32768", "40960", "65536", "81920",
+      sampleRateCombo(List({"1024", "2048", "4096", "8192", "10240", "16384", "20480", "32768", "40960", "65536", "81920",
                          "102400"},
-                        "32768", "cbSampleFreq")),
-      cbEnableFreqRes(Named(new QCheckBox("Advance Setting"), "cbEnableFreqRes")),
-      cbSampleNum(List({"1024", "2048", "4096", "8192", "16384", "32768", "65536"}, "16384", "cbSampleNum")),
-      cbAutoGain(Named(new QCheckBox("Enable"), "cbAutoGain")),
-      cbGainSel(List({"1", "2", "3", "4"}, "1", "cbGainSel")),
-      chkEnFIR(Named(new QCheckBox("Enable"), "chkEnFIR")),
-      edtFilterCutFreq(Named(new QLineEdit("1000"), "edtFilterCutFreq")),
-      cbAxisX(Named(new QCheckBox("Adjust X Axis"), "cbAxisX")),
-      edtMinAxisX(Named(new QLineEdit("Min"), "edtMinAxisX")),
-      lblTildeX(new QLabel("~")),
-      edtMaxAxisX(Named(new QLineEdit("Max"), "edtMaxAxisX")),
-      btnSetAxisX(Named(new QPushButton("View"), "btnSetAxisX")),
-      cbAxisY(Named(new QCheckBox("Adjust Y Axis"), "cbAxisY")),
-      edtMinAxisY(Named(new QLineEdit("Min"), "edtMinAxisY")),
-      lblTildeY(new QLabel("~")),
-      edtMaxAxisY(Named(new QLineEdit("Max"), "edtMaxAxisY")),
-      btnSetAxisY(Named(new QPushButton("View"), "btnSetAxisY")),
-      lblMarkY(new QLabel("Mark Y Axis >")),
-      edtBarY(Named(new QLineEdit, "edtBarY")),
-      btnSetBarY(Named(new QPushButton("Show"), "btnSetBarY")),
-      sButton1(Named(new QPushButton("set"), "sButton1")) {
-    cbAutoGain->setChecked(true);
+                        "32768", "sampleRateCombo")),
+      advancedSettingCheck(Named(new QCheckBox("Advance Setting"), "advancedSettingCheck")),
+      sampleCountCombo(List({"1024", "2048", "4096", "8192", "16384", "32768", "65536"}, "16384", "sampleCountCombo")),
+      autoGainCheck(Named(new QCheckBox("Enable"), "autoGainCheck")),
+      gainCombo(List({"1", "2", "3", "4"}, "1", "gainCombo")),
+      filterCheck(Named(new QCheckBox("Enable"), "filterCheck")),
+      cutoffEdit(Named(new QLineEdit("1000"), "cutoffEdit")),
+      adjustXCheck(Named(new QCheckBox("Adjust X Axis"), "adjustXCheck")),
+      minXEdit(Named(new QLineEdit("Min"), "minXEdit")),
+      tildeXLabel(new QLabel("~")),
+      maxXEdit(Named(new QLineEdit("Max"), "maxXEdit")),
+      applyXButton(Named(new QPushButton("View"), "applyXButton")),
+      adjustYCheck(Named(new QCheckBox("Adjust Y Axis"), "adjustYCheck")),
+      minYEdit(Named(new QLineEdit("Min"), "minYEdit")),
+      tildeYLabel(new QLabel("~")),
+      maxYEdit(Named(new QLineEdit("Max"), "maxYEdit")),
+      applyYButton(Named(new QPushButton("View"), "applyYButton")),
+      markLabel(new QLabel("Mark Y Axis >")),
+      markEdit(Named(new QLineEdit, "markEdit")),
+      showMarkButton(Named(new QPushButton("Show"), "showMarkButton")),
+      applySettingsButton(Named(new QPushButton("set"), "applySettingsButton")) {
+    autoGainCheck->setChecked(true);
 
     auto* sampling = new QGroupBox("Sampling parameter");
     auto* samplingGrid = new QGridLayout(sampling);
     samplingGrid->addWidget(new QLabel("Sampling Freq(Hz)"), 0, 0);
-    samplingGrid->addWidget(cbSampleFreq, 0, 1);
-    samplingGrid->addWidget(cbEnableFreqRes, 1, 0);
+    samplingGrid->addWidget(sampleRateCombo, 0, 1);
+    samplingGrid->addWidget(advancedSettingCheck, 1, 0);
     samplingGrid->addWidget(new QLabel("Sampling Number"), 2, 0);
-    samplingGrid->addWidget(cbSampleNum, 2, 1);
+    samplingGrid->addWidget(sampleCountCombo, 2, 1);
 
     auto* gain = new QGroupBox("Auto gain setting");
     auto* gainGrid = new QGridLayout(gain);
-    gainGrid->addWidget(cbAutoGain, 0, 0);
+    gainGrid->addWidget(autoGainCheck, 0, 0);
     gainGrid->addWidget(new QLabel("Gain"), 1, 0);
-    gainGrid->addWidget(cbGainSel, 1, 1);
+    gainGrid->addWidget(gainCombo, 1, 1);
 
     auto* fir = new QGroupBox("FIR Filter parameter");
     auto* firGrid = new QGridLayout(fir);
-    firGrid->addWidget(chkEnFIR, 0, 0);
+    firGrid->addWidget(filterCheck, 0, 0);
     firGrid->addWidget(new QLabel("Filter Cutoff Freq(Hz)"), 1, 0);
-    firGrid->addWidget(edtFilterCutFreq, 1, 1);
+    firGrid->addWidget(cutoffEdit, 1, 1);
 
     auto* axes = new QGroupBox("Axis setting");
     auto* axesGrid = new QGridLayout(axes);
-    axesGrid->addWidget(cbAxisX, 0, 0, 1, 4);
-    axesGrid->addWidget(edtMinAxisX, 1, 0);
-    axesGrid->addWidget(lblTildeX, 1, 1);
-    axesGrid->addWidget(edtMaxAxisX, 1, 2);
-    axesGrid->addWidget(btnSetAxisX, 1, 3);
-    axesGrid->addWidget(cbAxisY, 2, 0, 1, 4);
-    axesGrid->addWidget(edtMinAxisY, 3, 0);
-    axesGrid->addWidget(lblTildeY, 3, 1);
-    axesGrid->addWidget(edtMaxAxisY, 3, 2);
-    axesGrid->addWidget(btnSetAxisY, 3, 3);
-    axesGrid->addWidget(lblMarkY, 4, 0, 1, 2);
-    axesGrid->addWidget(edtBarY, 4, 2);
-    axesGrid->addWidget(btnSetBarY, 4, 3);
+    axesGrid->addWidget(adjustXCheck, 0, 0, 1, 4);
+    axesGrid->addWidget(minXEdit, 1, 0);
+    axesGrid->addWidget(tildeXLabel, 1, 1);
+    axesGrid->addWidget(maxXEdit, 1, 2);
+    axesGrid->addWidget(applyXButton, 1, 3);
+    axesGrid->addWidget(adjustYCheck, 2, 0, 1, 4);
+    axesGrid->addWidget(minYEdit, 3, 0);
+    axesGrid->addWidget(tildeYLabel, 3, 1);
+    axesGrid->addWidget(maxYEdit, 3, 2);
+    axesGrid->addWidget(applyYButton, 3, 3);
+    axesGrid->addWidget(markLabel, 4, 0, 1, 2);
+    axesGrid->addWidget(markEdit, 4, 2);
+    axesGrid->addWidget(showMarkButton, 4, 3);
 
     auto* column = new QVBoxLayout(this);
     for (QWidget* part : {static_cast<QWidget*>(sampling), static_cast<QWidget*>(gain), static_cast<QWidget*>(fir),
                           static_cast<QWidget*>(axes)})
         column->addWidget(part);
-    column->addWidget(sButton1);
+    column->addWidget(applySettingsButton);
     column->addStretch();
 
-    connect(cbEnableFreqRes, &QCheckBox::clicked, this, [this] { cbEnableFreqResClick(); });
-    connect(cbAutoGain, &QCheckBox::clicked, this, [this] { cbAutoGainClick(); });
-    connect(chkEnFIR, &QCheckBox::clicked, this, [this] { chkEnFIRClick(); });
+    connect(advancedSettingCheck, &QCheckBox::clicked, this, [this] { AdvancedSettingToggled(); });
+    connect(autoGainCheck, &QCheckBox::clicked, this, [this] { AutoGainToggled(); });
+    connect(filterCheck, &QCheckBox::clicked, this, [this] { FilterToggled(); });
     ApplyEnablingRules();
     ShowAxisX(false);
     ShowAxisY(false);
 }
 
 void OptionTab::ApplyEnablingRules() {
-    cbEnableFreqResClick();
-    cbAutoGainClick();
-    chkEnFIRClick();
+    AdvancedSettingToggled();
+    AutoGainToggled();
+    FilterToggled();
 }
 
-void OptionTab::cbEnableFreqResClick() { cbSampleNum->setEnabled(cbEnableFreqRes->isChecked()); }
-void OptionTab::cbAutoGainClick() { cbGainSel->setEnabled(!cbAutoGain->isChecked()); }
-void OptionTab::chkEnFIRClick() { edtFilterCutFreq->setEnabled(chkEnFIR->isChecked()); }
+void OptionTab::AdvancedSettingToggled() { sampleCountCombo->setEnabled(advancedSettingCheck->isChecked()); }
+void OptionTab::AutoGainToggled() { gainCombo->setEnabled(!autoGainCheck->isChecked()); }
+void OptionTab::FilterToggled() { cutoffEdit->setEnabled(filterCheck->isChecked()); }
 
 void OptionTab::ShowAxisX(bool shown) {
-    for (QWidget* w : {static_cast<QWidget*>(edtMinAxisX), static_cast<QWidget*>(lblTildeX),
-                       static_cast<QWidget*>(edtMaxAxisX), static_cast<QWidget*>(btnSetAxisX)})
+    for (QWidget* w : {static_cast<QWidget*>(minXEdit), static_cast<QWidget*>(tildeXLabel),
+                       static_cast<QWidget*>(maxXEdit), static_cast<QWidget*>(applyXButton)})
         w->setVisible(shown);
 }
 
 void OptionTab::ShowAxisY(bool shown) {
-    for (QWidget* w : {static_cast<QWidget*>(edtMinAxisY), static_cast<QWidget*>(lblTildeY),
-                       static_cast<QWidget*>(edtMaxAxisY), static_cast<QWidget*>(btnSetAxisY),
-                       static_cast<QWidget*>(lblMarkY), static_cast<QWidget*>(edtBarY),
-                       static_cast<QWidget*>(btnSetBarY)})
+    for (QWidget* w : {static_cast<QWidget*>(minYEdit), static_cast<QWidget*>(tildeYLabel),
+                       static_cast<QWidget*>(maxYEdit), static_cast<QWidget*>(applyYButton),
+                       static_cast<QWidget*>(markLabel), static_cast<QWidget*>(markEdit),
+                       static_cast<QWidget*>(showMarkButton)})
         w->setVisible(shown);
 }
 

@@ -17,35 +17,35 @@ public:
 
     /// Each control enabled (or shown) exactly when its switch says so.
     void ApplyEnablingRules();
-    void cbEnableFreqResClick();
-    void cbAutoGainClick();
-    void chkEnFIRClick();
+    void AdvancedSettingToggled();
+    void AutoGainToggled();
+    void FilterToggled();
     /// Shows the X edits and their button while "Adjust X Axis" is ticked.
     void ShowAxisX(bool shown);
     /// Shows the Y edits, their button and the mark controls while "Adjust Y Axis" is ticked.
     void ShowAxisY(bool shown);
 
-    QComboBox* cbSampleFreq;
-    QCheckBox* cbEnableFreqRes;
-    QComboBox* cbSampleNum;
-    QCheckBox* cbAutoGain;
-    QComboBox* cbGainSel;
-    QCheckBox* chkEnFIR;
-    QLineEdit* edtFilterCutFreq;
-    QCheckBox* cbAxisX;
-    QLineEdit* edtMinAxisX;
-    QLabel* lblTildeX;
-    QLineEdit* edtMaxAxisX;
-    QPushButton* btnSetAxisX;
-    QCheckBox* cbAxisY;
-    QLineEdit* edtMinAxisY;
-    QLabel* lblTildeY;
-    QLineEdit* edtMaxAxisY;
-    QPushButton* btnSetAxisY;
-    QLabel* lblMarkY;
-    QLineEdit* edtBarY;
-    QPushButton* btnSetBarY;
-    QPushButton* sButton1;
+    QComboBox* sampleRateCombo;
+    QCheckBox* advancedSettingCheck;
+    QComboBox* sampleCountCombo;
+    QCheckBox* autoGainCheck;
+    QComboBox* gainCombo;
+    QCheckBox* filterCheck;
+    QLineEdit* cutoffEdit;
+    QCheckBox* adjustXCheck;
+    QLineEdit* minXEdit;
+    QLabel* tildeXLabel;
+    QLineEdit* maxXEdit;
+    QPushButton* applyXButton;
+    QCheckBox* adjustYCheck;
+    QLineEdit* minYEdit;
+    QLabel* tildeYLabel;
+    QLineEdit* maxYEdit;
+    QPushButton* applyYButton;
+    QLabel* markLabel;
+    QLineEdit* markEdit;
+    QPushButton* showMarkButton;
+    QPushButton* applySettingsButton;
 };
 
 }  // namespace quavix

@@ -37,9 +37,9 @@ TEST(CommandRing, HoldsEightAndKeepsOrderAcrossTheCounterWrap) {
     }
 }
 
-TEST(TFFRing, FirstInFirstOutPerListAndClearDropsBoth) {
+TEST(CaptureBlockQueues, FirstInFirstOutPerListAndClearDropsBoth) {
     auto a = CreateAnalyser(1024, 1024, 1, 1), b = CreateAnalyser(1024, 1024, 1, 1);
-    TFFRing ring;
+    CaptureBlockQueues ring;
     EXPECT_EQ(ring.GetFree(), nullptr);
     ring.PutFree(a.get());
     ring.PutFree(b.get());
@@ -59,7 +59,7 @@ protected:
     EngineTest() {
         auto manual = std::make_unique<ManualTimer>();
         timer = manual.get();
-        engine = CaptureEngineCreate(
+        engine = CreateCaptureEngine(
             [this](int slot, bool autoGain, int gain, FlickerAnalyser& block) {
                 lastSlot = slot;
                 lastAutoGain = autoGain;
@@ -73,9 +73,9 @@ protected:
         engine->gainIndex = 2;
     }
     void StartWithBlock() {
-        engine->ring().Clear();
-        engine->ring().PutFree(block.get());
-        engine->CaptureStart();
+        engine->queues().Clear();
+        engine->queues().PutFree(block.get());
+        engine->Start();
         ASSERT_TRUE(Eventually([&] { return engine->running(); }));
     }
     // A tick, then until the worker has dealt with it.
@@ -99,7 +99,7 @@ TEST_F(EngineTest, EachTickCapturesOneBlockWithTheSettings) {
     StartWithBlock();
     EXPECT_FALSE(engine->stopped());
     TickAndWait();
-    EXPECT_EQ(engine->ring().GetFilled(), block.get());
+    EXPECT_EQ(engine->queues().GetFilled(), block.get());
     EXPECT_EQ(block->volts()[0], 1.0f);
     EXPECT_EQ(lastSlot, 3);
     EXPECT_EQ(lastAutoGain, false);
@@ -108,29 +108,29 @@ TEST_F(EngineTest, EachTickCapturesOneBlockWithTheSettings) {
 
 TEST_F(EngineTest, StartAndStopWithinTheFirstSecondCapturesNothing) {
     StartWithBlock();
-    EXPECT_TRUE(engine->CaptureStop());
+    EXPECT_TRUE(engine->Stop());
     ASSERT_TRUE(Eventually([&] { return !engine->running(); }));
     EXPECT_TRUE(timer->active());
     // The next tick finds the series stopped and deletes the timer.
     timer->Fire();
     ASSERT_TRUE(Eventually([&] { return !timer->active(); }));
     EXPECT_EQ(captures, 0);
-    EXPECT_EQ(engine->ring().GetFilled(), nullptr);
+    EXPECT_EQ(engine->queues().GetFilled(), nullptr);
 }
 
 TEST_F(EngineTest, TicksWhileTheWorkspaceHoldsTheBlockAreMissed) {
     StartWithBlock();
     TickAndWait();
-    FlickerAnalyser* held = engine->ring().GetFilled();
+    FlickerAnalyser* held = engine->queues().GetFilled();
     ASSERT_EQ(held, block.get());
     TickAndWait();
     TickAndWait();
     EXPECT_EQ(engine->missCount(), 2u);
     EXPECT_EQ(engine->captureCount(), 1u);
-    engine->ring().PutFree(held);
+    engine->queues().PutFree(held);
     TickAndWait();
     EXPECT_EQ(engine->captureCount(), 2u);
-    EXPECT_EQ(engine->ring().GetFilled(), block.get());
+    EXPECT_EQ(engine->queues().GetFilled(), block.get());
 }
 
 TEST_F(EngineTest, FailedCaptureEndsTheSeriesAndStillHandsTheBlockOver) {
@@ -140,7 +140,7 @@ TEST_F(EngineTest, FailedCaptureEndsTheSeriesAndStillHandsTheBlockOver) {
     EXPECT_TRUE(engine->failed());
     EXPECT_TRUE(engine->stopped());
     EXPECT_FALSE(engine->running());
-    EXPECT_EQ(engine->ring().GetFilled(), block.get());
+    EXPECT_EQ(engine->queues().GetFilled(), block.get());
     // A new start clears the failure.
     succeed = true;
     StartWithBlock();
@@ -151,7 +151,7 @@ TEST(CaptureEngine, FullCommandRingIsRefusedButTheWorkerStillEndsOnDestruction) 
     std::atomic<bool> release{false};
     auto timer = std::make_unique<ManualTimer>();
     ManualTimer* manual = timer.get();
-    auto engine = CaptureEngineCreate(
+    auto engine = CreateCaptureEngine(
         [&](int, bool, int, FlickerAnalyser&) {
             while (!release) std::this_thread::yield();
             return true;
@@ -159,8 +159,8 @@ TEST(CaptureEngine, FullCommandRingIsRefusedButTheWorkerStillEndsOnDestruction) 
         std::move(timer));
     auto block = CreateAnalyser(1024, 1024, 100, 1000);
     engine->slot = 0;
-    engine->ring().PutFree(block.get());
-    engine->CaptureStart();
+    engine->queues().PutFree(block.get());
+    engine->Start();
     ASSERT_TRUE(Eventually([&] { return engine->running(); }));
     manual->Fire();  // the worker now sits in a capture
     int accepted = 0;
@@ -178,23 +178,23 @@ TEST(CaptureEngine, CapturesFromASimulatedMeterThroughTheDeviceList) {
     config.light.dcVolts = 2.0;
     bridge.Attach(config);
     DeviceList list(bridge, clock);
-    list.DevListStart(false, 300);
+    list.Start(false, 300);
     list.MonitorPoll();
     auto timer = std::make_unique<ManualTimer>();
     ManualTimer* manual = timer.get();
-    auto engine = CaptureEngineCreate(
+    auto engine = CreateCaptureEngine(
         [&list](int slot, bool autoGain, int gain, FlickerAnalyser& block) {
-            return list.DevCaptureFlicker(slot, autoGain, gain, block);
+            return list.CaptureFlicker(slot, autoGain, gain, block);
         },
         std::move(timer));
     auto block = CreateAnalyser(4096, 32768, 100, 1000);
-    engine->slot = list.DevSlotForSerial(config.bridgeSerial);
-    engine->ring().PutFree(block.get());
-    engine->CaptureStart();
+    engine->slot = list.SlotForSerial(config.bridgeSerial);
+    engine->queues().PutFree(block.get());
+    engine->Start();
     ASSERT_TRUE(Eventually([&] { return engine->running(); }));
     manual->Fire();
     ASSERT_TRUE(Eventually([&] { return engine->captureCount() == 1; }));
-    ASSERT_EQ(engine->ring().GetFilled(), block.get());
+    ASSERT_EQ(engine->queues().GetFilled(), block.get());
     EXPECT_NEAR(block->volts()[100], 2.0, 1e-3);
     EXPECT_FALSE(engine->failed());
 }

@@ -28,11 +28,11 @@ SimulatedMeterConfig Meter(const std::string& bridgeSerial, const std::string& m
 // The list polled by hand, in simulated time.
 class DeviceListTest : public ::testing::Test {
 protected:
-    void SetUp() override { list.DevListStart(false, 300); }
+    void SetUp() override { list.Start(false, 300); }
 
     std::vector<std::string> Listed() {
         std::vector<std::string> serials;
-        for (auto r = list.DevListHead(); r; r = list.DevListNext(*r)) serials.push_back(r->bridgeSerial);
+        for (auto r = list.Head(); r; r = list.Next(*r)) serials.push_back(r->bridgeSerial);
         return serials;
     }
 
@@ -44,10 +44,10 @@ protected:
 TEST_F(DeviceListTest, MeterPluggedInIsOpenedIdentifiedAndPulledOutIsClosed) {
     bridge.Attach(Meter("BR-A", "QX-0001"));
     list.MonitorPoll();
-    EXPECT_TRUE(list.DevListChanged());
-    EXPECT_FALSE(list.DevListChanged());
-    ASSERT_EQ(list.DevListCount(), 1);
-    const auto record = list.DevListHead();
+    EXPECT_TRUE(list.Changed());
+    EXPECT_FALSE(list.Changed());
+    ASSERT_EQ(list.Count(), 1);
+    const auto record = list.Head();
     EXPECT_EQ(record->bridgeSerial, "BR-A");
     EXPECT_EQ(record->meterSerial, "QX-0001");
     EXPECT_EQ(record->modelName, "TX4-AX");
@@ -55,13 +55,13 @@ TEST_F(DeviceListTest, MeterPluggedInIsOpenedIdentifiedAndPulledOutIsClosed) {
     EXPECT_TRUE(record->sampler.hasShutter);
 
     list.MonitorPoll();
-    EXPECT_FALSE(list.DevListChanged());
+    EXPECT_FALSE(list.Changed());
 
     bridge.Detach("BR-A");
     list.MonitorPoll();
-    EXPECT_TRUE(list.DevListChanged());
-    EXPECT_EQ(list.DevListCount(), 0);
-    EXPECT_EQ(list.DevListHead(), nullptr);
+    EXPECT_TRUE(list.Changed());
+    EXPECT_EQ(list.Count(), 0);
+    EXPECT_EQ(list.Head(), nullptr);
 }
 
 TEST_F(DeviceListTest, UnpluggingOneOfTwoClosesOnlyItsRecord) {
@@ -69,32 +69,32 @@ TEST_F(DeviceListTest, UnpluggingOneOfTwoClosesOnlyItsRecord) {
     bridge.Attach(Meter("BR-B", "QX-B"));
     list.MonitorPoll();
     EXPECT_EQ(Listed(), (std::vector<std::string>{"BR-A", "BR-B"}));
-    EXPECT_EQ(list.DevSlotForSerial("BR-A"), 0);
-    EXPECT_EQ(list.DevSlotForMeterSerial("QX-B"), 1);
+    EXPECT_EQ(list.SlotForSerial("BR-A"), 0);
+    EXPECT_EQ(list.SlotForMeterSerial("QX-B"), 1);
 
     bridge.Detach("BR-A");
     list.MonitorPoll();
     EXPECT_EQ(Listed(), (std::vector<std::string>{"BR-B"}));
-    EXPECT_EQ(list.DevSlotForSerial("BR-A"), -1);
-    EXPECT_EQ(list.DevSlotForSerial("BR-B"), 1);
+    EXPECT_EQ(list.SlotForSerial("BR-A"), -1);
+    EXPECT_EQ(list.SlotForSerial("BR-B"), 1);
     // The freed slot goes to the next meter that asks.
     bridge.Attach(Meter("BR-C"));
     list.MonitorPoll();
-    EXPECT_EQ(list.DevSlotForSerial("BR-C"), 0);
+    EXPECT_EQ(list.SlotForSerial("BR-C"), 0);
 }
 
 TEST_F(DeviceListTest, AFailedCountClosesNothing) {
     bridge.Attach(Meter("BR-A"));
     list.MonitorPoll();
-    list.DevListChanged();
+    list.Changed();
     bridge.SetCountFails(true);
     list.MonitorPoll();
-    EXPECT_EQ(list.DevListCount(), 1);
-    EXPECT_FALSE(list.DevListChanged());
+    EXPECT_EQ(list.Count(), 1);
+    EXPECT_FALSE(list.Changed());
     bridge.SetCountFails(false);
     bridge.Detach("BR-A");
     list.MonitorPoll();
-    EXPECT_EQ(list.DevListCount(), 0);
+    EXPECT_EQ(list.Count(), 0);
 }
 
 TEST_F(DeviceListTest, MeterAnsweringItsThirdPingIsOpenedAfterTwoPauses) {
@@ -102,7 +102,7 @@ TEST_F(DeviceListTest, MeterAnsweringItsThirdPingIsOpenedAfterTwoPauses) {
     meter->SetFaults({.failingPings = 2});
     const auto start = clock.Now();
     list.MonitorPoll();
-    EXPECT_EQ(list.DevListCount(), 1);
+    EXPECT_EQ(list.Count(), 1);
     EXPECT_EQ(clock.Now() - start, 200ms);
 }
 
@@ -110,54 +110,54 @@ TEST_F(DeviceListTest, MeterNotReadyAfterFivePingsIsTriedAgainAtTheNextPoll) {
     auto meter = bridge.Attach(Meter("BR-A"));
     meter->SetFaults({.failingPings = 7});
     list.MonitorPoll();
-    EXPECT_TRUE(list.DevListChanged());
-    EXPECT_EQ(list.DevListCount(), 0);
+    EXPECT_TRUE(list.Changed());
+    EXPECT_EQ(list.Count(), 0);
     const auto codes = meter->ReceivedCodes();
     EXPECT_EQ(std::count(codes.begin(), codes.end(), 0x0101), 5);
     list.MonitorPoll();
-    EXPECT_EQ(list.DevListCount(), 1);
+    EXPECT_EQ(list.Count(), 1);
 }
 
 TEST_F(DeviceListTest, SlotRules) {
     for (int i = 0; i < 17; ++i) bridge.Attach(Meter("BR-" + std::to_string(i), "QX-" + std::to_string(i)));
     list.MonitorPoll();
-    ASSERT_EQ(list.DevListCount(), 17);
-    EXPECT_EQ(list.DevSlotForSerial("BR-3"), 0);
-    EXPECT_EQ(list.DevSlotForSerial("BR-3"), 0);
-    EXPECT_EQ(list.DevSlotForMeterSerial("QX-3"), 0);
-    for (int i = 0; i < 16; ++i) list.DevSlotForSerial("BR-" + std::to_string(i));
-    EXPECT_EQ(list.DevSlotForSerial("BR-16"), -1);
-    EXPECT_EQ(list.DevSlotForSerial("BR-NONE"), -1);
-    EXPECT_EQ(list.DevSlotForMeterSerial("QX-NONE"), -1);
-    EXPECT_FALSE(list.DevSlotRelease(16));
-    EXPECT_FALSE(list.DevSlotRelease(-1));
-    EXPECT_TRUE(list.DevSlotRelease(5));
-    EXPECT_EQ(list.DevSlotForSerial("BR-16"), 5);
+    ASSERT_EQ(list.Count(), 17);
+    EXPECT_EQ(list.SlotForSerial("BR-3"), 0);
+    EXPECT_EQ(list.SlotForSerial("BR-3"), 0);
+    EXPECT_EQ(list.SlotForMeterSerial("QX-3"), 0);
+    for (int i = 0; i < 16; ++i) list.SlotForSerial("BR-" + std::to_string(i));
+    EXPECT_EQ(list.SlotForSerial("BR-16"), -1);
+    EXPECT_EQ(list.SlotForSerial("BR-NONE"), -1);
+    EXPECT_EQ(list.SlotForMeterSerial("QX-NONE"), -1);
+    EXPECT_FALSE(list.ReleaseSlot(16));
+    EXPECT_FALSE(list.ReleaseSlot(-1));
+    EXPECT_TRUE(list.ReleaseSlot(5));
+    EXPECT_EQ(list.SlotForSerial("BR-16"), 5);
 }
 
 TEST_F(DeviceListTest, FindOtherSkipsTheNamedBridgeSerial) {
     bridge.Attach(Meter("qvx_at001n"));
     list.MonitorPoll();
-    EXPECT_EQ(list.DevFindOther("qvx_at001n"), nullptr);
-    EXPECT_EQ(list.DevFindOther("other")->bridgeSerial, "qvx_at001n");
+    EXPECT_EQ(list.FindOther("qvx_at001n"), nullptr);
+    EXPECT_EQ(list.FindOther("other")->bridgeSerial, "qvx_at001n");
 }
 
 TEST_F(DeviceListTest, CaptureThroughASlotUsesAtMostRange3AndKeepsNoAnalyser) {
     bridge.Attach(Meter("BR-A"));
     list.MonitorPoll();
-    const int slot = list.DevSlotForSerial("BR-A");
+    const int slot = list.SlotForSerial("BR-A");
     auto analyser = CreateAnalyser(1024, 8192, 100, 1000);
-    ASSERT_TRUE(list.DevCaptureFlicker(slot, false, 7, *analyser));
+    ASSERT_TRUE(list.CaptureFlicker(slot, false, 7, *analyser));
     // Range 3 sees the 2.0 V light at a 64th; its dark level was measured behind the shutter first.
     EXPECT_NEAR(analyser->volts()[100], 2.0 / 64, 2e-4);
-    const auto record = list.DevListHead();
+    const auto record = list.Head();
     EXPECT_TRUE(record->sampler.darkValid);
     EXPECT_EQ(record->sampler.workingAnalyser(), nullptr);
     EXPECT_EQ(record->busy, 0);
 
-    EXPECT_FALSE(list.DevCaptureFlicker(slot + 1, false, 0, *analyser));
-    EXPECT_FALSE(list.DevCaptureFlicker(16, false, 0, *analyser));
-    EXPECT_FALSE(list.DevCaptureFlicker(-1, false, 0, *analyser));
+    EXPECT_FALSE(list.CaptureFlicker(slot + 1, false, 0, *analyser));
+    EXPECT_FALSE(list.CaptureFlicker(16, false, 0, *analyser));
+    EXPECT_FALSE(list.CaptureFlicker(-1, false, 0, *analyser));
 }
 
 TEST_F(DeviceListTest, AutomaticGainAvoidsTheSaturatedRange) {
@@ -166,8 +166,8 @@ TEST_F(DeviceListTest, AutomaticGainAvoidsTheSaturatedRange) {
     bridge.Attach(bright);
     list.MonitorPoll();
     auto analyser = CreateAnalyser(1024, 8192, 100, 1000);
-    ASSERT_TRUE(list.DevCaptureFlicker(list.DevSlotForSerial("BR-A"), true, 0, *analyser));
-    EXPECT_EQ(list.DevListHead()->sampler.gainIndex, 1);
+    ASSERT_TRUE(list.CaptureFlicker(list.SlotForSerial("BR-A"), true, 0, *analyser));
+    EXPECT_EQ(list.Head()->sampler.gainIndex, 1);
     EXPECT_NEAR(analyser->volts()[0], 2.5, 1e-3);
 }
 
@@ -177,13 +177,13 @@ TEST_F(DeviceListTest, DarkCalibrationUsesTheMetersForm) {
     auto a = bridge.Attach(Meter("BR-A"));
     auto b = bridge.Attach(formB);
     list.MonitorPoll();
-    EXPECT_TRUE(list.DevDarkCalibrate(list.DevSlotForSerial("BR-A")));
-    EXPECT_TRUE(list.DevDarkCalibrate(list.DevSlotForSerial("BR-B")));
+    EXPECT_TRUE(list.DarkCalibrate(list.SlotForSerial("BR-A")));
+    EXPECT_TRUE(list.DarkCalibrate(list.SlotForSerial("BR-B")));
     const auto codesA = a->ReceivedCodes();
     const auto codesB = b->ReceivedCodes();
     EXPECT_EQ(std::count(codesA.begin(), codesA.end(), 0x1002), 1);
     EXPECT_EQ(std::count(codesB.begin(), codesB.end(), 0x1004), 1);
-    EXPECT_FALSE(list.DevDarkCalibrate(9));
+    EXPECT_FALSE(list.DarkCalibrate(9));
 }
 
 // The meter vanishes in the middle of the data phase of its block: the capture fails, the next
@@ -195,22 +195,22 @@ TEST_F(DeviceListTest, MeterPulledOutMidCapture) {
     auto meter = bridge.Attach(a);
     bridge.Attach(Meter("BR-B"));
     list.MonitorPoll();
-    const int slotA = list.DevSlotForSerial("BR-A");
-    const int slotB = list.DevSlotForSerial("BR-B");
+    const int slotA = list.SlotForSerial("BR-A");
+    const int slotB = list.SlotForSerial("BR-B");
     auto analyser = CreateAnalyser(16384, 32768, 100, 1000);  // 36 chunks of data
 
     // Start (2 transfers), one status poll (3), the read request (1), then 10 chunks of data.
     meter->SetFaults({.unplugAfterTransfers = 16});
-    const auto record = list.DevListHead();
-    EXPECT_FALSE(list.DevCaptureFlicker(slotA, false, 0, *analyser));
+    const auto record = list.Head();
+    EXPECT_FALSE(list.CaptureFlicker(slotA, false, 0, *analyser));
     EXPECT_EQ(record->lastError, kErrorDataPhase);
     EXPECT_EQ(record->lastCommand, 0x6001);
 
     list.MonitorPoll();
     EXPECT_EQ(Listed(), (std::vector<std::string>{"BR-B"}));
-    EXPECT_EQ(list.DevSlotForSerial("BR-B"), slotB);
-    EXPECT_FALSE(list.DevCaptureFlicker(slotA, false, 0, *analyser));
-    EXPECT_TRUE(list.DevCaptureFlicker(slotB, false, 0, *analyser));
+    EXPECT_EQ(list.SlotForSerial("BR-B"), slotB);
+    EXPECT_FALSE(list.CaptureFlicker(slotA, false, 0, *analyser));
+    EXPECT_TRUE(list.CaptureFlicker(slotB, false, 0, *analyser));
 }
 
 TEST(DeviceList, MonitorIntervalIsClamped) {
@@ -224,23 +224,23 @@ TEST(DeviceList, MonitorIntervalIsClamped) {
 TEST(DeviceListMonitor, PlugCaptureAndPullOutWhileOtherThreadsUseTheList) {
     SimulatedBridge bridge(SteadyDeviceClock());
     DeviceList list(bridge);
-    ASSERT_TRUE(list.DevListStart(true, 100));
+    ASSERT_TRUE(list.Start(true, 100));
 
     SimulatedMeterConfig config = Meter("BR-LIVE", "QX-LIVE");
     config.timeScale = 0.0;
     config.light.sines = {{100.0, 0.5}};
     bridge.Attach(config);
-    ASSERT_TRUE(Eventually([&] { return list.DevListCount() == 1; }));
-    EXPECT_TRUE(list.DevListChanged());
-    EXPECT_EQ(list.DevListHead()->meterSerial, "QX-LIVE");
-    const int slot = list.DevSlotForMeterSerial("QX-LIVE");
+    ASSERT_TRUE(Eventually([&] { return list.Count() == 1; }));
+    EXPECT_TRUE(list.Changed());
+    EXPECT_EQ(list.Head()->meterSerial, "QX-LIVE");
+    const int slot = list.SlotForMeterSerial("QX-LIVE");
     ASSERT_GE(slot, 0);
 
     std::atomic<int> captured{0};
     std::atomic<bool> failed{false};
     std::thread capture([&] {
         auto analyser = CreateAnalyser(1024, 8192, 100, 1000);
-        while (list.DevCaptureFlicker(slot, true, 0, *analyser)) {
+        while (list.CaptureFlicker(slot, true, 0, *analyser)) {
             ++captured;
             analyser->Analyse(false);
             EXPECT_NEAR(analyser->fundamentalHz, 100.0, 8.0);
@@ -249,18 +249,18 @@ TEST(DeviceListMonitor, PlugCaptureAndPullOutWhileOtherThreadsUseTheList) {
     });
     std::thread walker([&] {
         while (!failed) {
-            for (auto r = list.DevListHead(); r; r = list.DevListNext(*r)) EXPECT_FALSE(r->meterSerial.empty());
+            for (auto r = list.Head(); r; r = list.Next(*r)) EXPECT_FALSE(r->meterSerial.empty());
             std::this_thread::yield();
         }
     });
 
     ASSERT_TRUE(Eventually([&] { return captured >= 3; }));
     bridge.Detach("BR-LIVE");
-    EXPECT_TRUE(Eventually([&] { return failed.load() && list.DevListCount() == 0; }));
+    EXPECT_TRUE(Eventually([&] { return failed.load() && list.Count() == 0; }));
     capture.join();
     walker.join();
-    EXPECT_TRUE(list.DevListChanged());
-    list.DevListStop();
+    EXPECT_TRUE(list.Changed());
+    list.Stop();
 }
 
 TEST(DeviceListMonitor, StopClosesEveryMeter) {
@@ -269,12 +269,12 @@ TEST(DeviceListMonitor, StopClosesEveryMeter) {
     bridge.Attach(Meter("BR-A"));
     bridge.Attach(Meter("BR-B"));
     DeviceList list(bridge, clock);
-    list.DevListStart(false, 300);
+    list.Start(false, 300);
     list.MonitorPoll();
-    ASSERT_EQ(list.DevListCount(), 2);
-    list.DevListStop();
-    EXPECT_EQ(list.DevListCount(), 0);
-    EXPECT_EQ(list.DevSlotForSerial("BR-A"), -1);
+    ASSERT_EQ(list.Count(), 2);
+    list.Stop();
+    EXPECT_EQ(list.Count(), 0);
+    EXPECT_EQ(list.SlotForSerial("BR-A"), -1);
 }
 
 }  // namespace

@@ -15,8 +15,8 @@ namespace quavix::testing {
 
 struct SimulatedLink {
     explicit SimulatedLink(SimulatedMeterConfig config = {}) : meter(bridge.Attach(std::move(config))) {
-        transport.UsbInit();
-        transport.UsbOpen(record.bridgeHandle, 0);
+        transport.Init();
+        transport.Open(record.bridgeHandle, 0);
     }
 
     /// What the device list does with a meter it finds: first queries, identity, sampler, calibration.

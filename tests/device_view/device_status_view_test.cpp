@@ -1,6 +1,6 @@
 // The device tree of real records: meters simulated on a simulated bridge, opened by the device list.
-#include "device/view/tfr_sp_list_view.h"
-#include "device/view/tsp_exp_dev_mgr.h"
+#include "device/view/device_status_view.h"
+#include "device/view/mount_target_chooser.h"
 
 #include "device/device_list.h"
 #include "device/simulation/simulated_bridge.h"
@@ -51,15 +51,15 @@ Lines ChildLines(const QTreeWidgetItem& node) {
 // The meters are plugged in and opened in simulated time before the view is refreshed.
 class DeviceViewTest : public ::testing::Test {
 protected:
-    DeviceViewTest() { list.DevListStart(false, 300); }
+    DeviceViewTest() { list.Start(false, 300); }
 
     void Plug(const std::vector<SimulatedMeterConfig>& meters) {
         for (const auto& meter : meters) bridge.Attach(meter);
         list.MonitorPoll();
-        ASSERT_EQ(list.DevListCount(), static_cast<int>(meters.size()));
+        ASSERT_EQ(list.Count(), static_cast<int>(meters.size()));
     }
 
-    QTreeWidget& tree() { return *view.TreeView1(); }
+    QTreeWidget& tree() { return *view.tree(); }
 
     QTreeWidgetItem* Node(const QString& text) {
         const auto found = tree().findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
@@ -70,7 +70,7 @@ protected:
     VirtualClock clock;
     SimulatedBridge bridge{clock};
     DeviceList list{bridge, clock};
-    TfrSpListView view{list};
+    DeviceStatusView view{list};
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -100,9 +100,9 @@ TEST_P(NormalViewTest, ShowsTheMeterUnderItsSerialWithOneLinePerDetail) {
 
     EXPECT_EQ(TopTitles(tree()), Lines{c.meter.meterSerial});
     EXPECT_EQ(ChildLines(*tree().topLevelItem(0)), c.lines);
-    EXPECT_EQ(view.treeMgr().shownCount(), 1);
+    EXPECT_EQ(view.treeBuilder().shownCount(), 1);
     // The name the user knows the meter by stays in the record, for the workspace and the report.
-    EXPECT_EQ(list.DevListHead()->modelName, c.modelAfterRefresh);
+    EXPECT_EQ(list.Head()->modelName, c.modelAfterRefresh);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -135,7 +135,7 @@ TEST_F(DeviceViewTest, NormalViewListsEveryMeterInListOrder) {
     Plug({Meter(0xAD, "QXB00001"), Meter(193, "QXA00001", FixtureFile(1, "Q1")), Meter(0xA5, "QXC00001")});
     view.RefreshList();
     EXPECT_EQ(TopTitles(tree()), (Lines{"QXB00001", "QXA00001", "QXC00001"}));
-    EXPECT_EQ(view.treeMgr().shownCount(), 3);
+    EXPECT_EQ(view.treeBuilder().shownCount(), 3);
     EXPECT_EQ(view.deviceItems().size(), 3u);
 }
 
@@ -150,7 +150,7 @@ TEST_F(DeviceViewTest, GroupedViewLeadsWithTheFixtureAndRenamesNothing) {
               (Lines{"Quadrant ID : 1", "Quadrant SN : Q1", "SN : QXA00001", "Model : TX6-K", "HW : 1.2.5AB",
                      "FW : 1.1.7", "ID : 0", "Wavelength(Start) : 380", "Wavelength(End) : 780", "X-Gain : 1.000",
                      "Y-Gain : 1.000", "Z-Gain : 1.000", "L-Gain : 1.000"}));
-    EXPECT_EQ(list.DevListHead()->modelName, "TX6-K");
+    EXPECT_EQ(list.Head()->modelName, "TX6-K");
 
     // Once the normal view has renamed the record, every later view shows the new name.
     view.RefreshList();
@@ -200,7 +200,7 @@ TEST_F(DeviceViewTest, SelectedDeviceIsTheMeterOfASelectedTopNodeOnly) {
     EXPECT_EQ(view.SelectedDevice(), nullptr);
 
     tree().setCurrentItem(Node("QXB00001"));
-    EXPECT_EQ(view.SelectedDevice(), list.DevListNext(*list.DevListHead()));
+    EXPECT_EQ(view.SelectedDevice(), list.Next(*list.Head()));
 
     tree().setCurrentItem(Node("SN : QXB00001"));
     EXPECT_EQ(view.SelectedDevice(), nullptr);
@@ -213,7 +213,7 @@ TEST_F(DeviceViewTest, AMeterPulledOutStaysReadableUntilTheNextRefresh) {
 
     bridge.Detach("BR-QXA00001");
     list.MonitorPoll();
-    ASSERT_EQ(list.DevListCount(), 0);
+    ASSERT_EQ(list.Count(), 0);
     const auto selected = view.SelectedDevice();
     ASSERT_NE(selected, nullptr);
     EXPECT_EQ(selected->meterSerial, "QXA00001");
@@ -238,7 +238,7 @@ void PrintTo(const MountCase& c, std::ostream* os) { *os << c.name; }
 class MountTargetTest : public DeviceViewTest, public ::testing::WithParamInterface<MountCase> {
 protected:
     // Created before the first refresh, as the main window does, and following the frame's list.
-    TSpExpDevMgr chooser{tree(), view.deviceItems()};
+    MountTargetChooser chooser{tree(), view.deviceItems()};
 };
 
 TEST_P(MountTargetTest, FixturePlaceFirstThenTheSelectedMeter) {
@@ -266,7 +266,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(DeviceViewTest, ChooserStartsFromAnEmptyTree) {
     Plug({Meter(0xAD, "QXA00001")});
     view.RefreshList();
-    TSpExpDevMgr chooser{tree(), view.deviceItems()};
+    MountTargetChooser chooser{tree(), view.deviceItems()};
     EXPECT_EQ(tree().topLevelItemCount(), 0);
 }
 

@@ -1,7 +1,7 @@
 // A prompter that records what the program says and answers from a script.
 #pragma once
 
-#include "shell/prompter.h"
+#include "ui/prompter.h"
 
 #include <QStringList>
 

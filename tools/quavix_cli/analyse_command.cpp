@@ -1,5 +1,5 @@
 /// @brief quavix-cli analyse: the figures (and PstLM, for long enough files) of a data file.
-#include "analysis/flk_tank_mgr.h"
+#include "analysis/measurement_file.h"
 #include "analysis/pstlm.h"
 #include "arguments.h"
 #include "cli_error.h"
@@ -38,18 +38,18 @@ int RunAnalyse(const std::vector<std::string>& words) {
     if (args.positional().size() != 1) throw CliError{kExitUsage, "analyse needs exactly one FILE"};
     const std::string& path = args.positional()[0];
     const std::string text = ReadDataFile(path);
-    const auto header = TFlkTankMgr::ReadHeader(text);
+    const auto header = ReadMeasurementHeader(text);
     if (!header)
         throw CliError{kExitFailure, path + ": not a data file, or its sample count or sampling frequency is out of range"};
     const bool filterOn = args.Value("--filter").has_value();
     const auto cutoff = static_cast<double>(args.Integer("--filter", 1000, 1, 10000000));
 
-    TFlkTankMgr tank;
+    CurrentMeasurement tank;
     tank.SetAnalyser(CreateAnalyser(header->sampleCount, header->sampleRate, 100, cutoff));
     FlickerAnalyser* a = tank.analyser();
     if (!a) throw CliError{kExitFailure, path + ": no memory for " + std::to_string(header->sampleCount) + " samples"};
     a->gainIndex = header->gainIndex;
-    tank.ReadVoltages(text);
+    ReadMeasurementVoltages(text, *a);
     a->Analyse(filterOn);
     std::optional<double> pst;
     if (header->sampleRate >= kMinPstRate && header->sampleCount >= 20.0 * header->sampleRate)

@@ -1,9 +1,9 @@
 /// @brief quavix-cli devices, measure and pstlm: the commands that talk to meters.
-#include "analysis/flk_tank_mgr.h"
+#include "analysis/measurement_file.h"
 #include "analysis/limits.h"
 #include "analysis/pstlm.h"
 #include "arguments.h"
-#include "capture/flk_pst.h"
+#include "capture/pstlm_worker.h"
 #include "cli_error.h"
 #include "commands.h"
 #include "figure_output.h"
@@ -26,13 +26,13 @@ std::set<std::string> With(std::set<std::string> options) {
 }
 
 void SaveBlock(const std::string& path, const FlickerAnalyser& block, const DeviceRecord& meter, int gainIndex) {
-    TFlkTankMgr tank;
+    CurrentMeasurement tank;
     tank.SetAnalyser(CreateAnalyser(block.sampleCount(), block.sampleRate(), block.filter().taps(),
                                     block.filter().cutoffHz));
     if (!tank.analyser() || !tank.RecordBlock(block, meter.modelName, meter.meterSerial))
         throw CliError{kExitFailure, "no memory to save the block"};
     tank.analyser()->gainIndex = gainIndex;
-    if (!tank.SaveText(path)) throw CliError{kExitFailure, path + ": cannot be written"};
+    if (!SaveMeasurementFile(tank, path)) throw CliError{kExitFailure, path + ": cannot be written"};
 }
 
 void MeterJson(JsonWriter& json, const DeviceRecord& d) {
@@ -83,7 +83,7 @@ int RunDevices(const std::vector<std::string>& words) {
     json.Key("devices");
     json.BeginArray();
     int count = 0;
-    for (auto d = session.list->DevListHead(); d; d = session.list->DevListNext(*d), ++count) {
+    for (auto d = session.list->Head(); d; d = session.list->Next(*d), ++count) {
         if (args.Has("--json")) {
             json.BeginObject();
             MeterJson(json, *d);
@@ -114,7 +114,7 @@ int RunMeasure(const std::vector<std::string>& words) {
 
     MeterSession session = OpenMeters(args);
     const auto meter = FirstMeter(session);
-    const int slot = session.list->DevSlotForSerial(meter->bridgeSerial);
+    const int slot = session.list->SlotForSerial(meter->bridgeSerial);
     auto block = CreateAnalyser(samples, rate, 100, cutoff);
     if (!block) throw CliError{kExitFailure, "no memory for " + std::to_string(samples) + " samples"};
 
@@ -124,7 +124,7 @@ int RunMeasure(const std::vector<std::string>& words) {
     json.Key("blocks");
     json.BeginArray();
     for (long long k = 1; k <= count; ++k) {
-        if (!session.list->DevCaptureFlicker(slot, autoGain, gainIndex, *block))
+        if (!session.list->CaptureFlicker(slot, autoGain, gainIndex, *block))
             throw CliError{kExitFailure, "the meter failed during block " + std::to_string(k)};
         block->gainIndex = autoGain ? meter->sampler.gainIndex : gainIndex;
         block->Analyse(filterOn);
@@ -155,18 +155,18 @@ int RunPstLM(const std::vector<std::string>& words) {
     auto block = CreateAnalyser(737280, kPstRate, 100, 1000);
     if (!block) throw CliError{kExitFailure, "no memory for the PstLM block"};
 
-    std::optional<PstResult> result;
+    std::optional<PstLmResult> result;
     std::atomic<bool> captured{false};
     {
-        FlkPst worker([&](int slot, bool autoGain, int gain, FlickerAnalyser& a) {
-                          captured = session.list->DevCaptureFlicker(slot, autoGain, gain, a);
+        PstLmWorker worker([&](int slot, bool autoGain, int gain, FlickerAnalyser& a) {
+                          captured = session.list->CaptureFlicker(slot, autoGain, gain, a);
                           return captured.load();
                       },
-                      [&](const PstResult& r) { result = r; });
+                      [&](const PstLmResult& r) { result = r; });
         const auto start = session.clock().Now();
         const double seconds = static_cast<double>(block->capacity()) / block->sampleRate();
-        worker.Request({.slot = session.list->DevSlotForSerial(meter->bridgeSerial), .analyser = block.get()});
-        while (worker.pstRunning()) {
+        worker.Request({.slot = session.list->SlotForSerial(meter->bridgeSerial), .analyser = block.get()});
+        while (worker.running()) {
             const double elapsed = std::chrono::duration<double>(session.clock().Now() - start).count();
             std::fprintf(stderr, "\rPstLM capture: %3.0f %%", std::min(99.0, 100.0 * elapsed / seconds));
             std::this_thread::sleep_for(std::chrono::milliseconds(200));

@@ -35,13 +35,13 @@ MeterSession OpenMeters(const Arguments& args) {
         if (!session.bridge) throw CliError{kExitFailure, "cannot reach the USB bus"};
     }
     session.list = std::make_unique<DeviceList>(*session.bridge, session.clock());
-    session.list->DevListStart(false, 300);
+    session.list->Start(false, 300);
     session.list->MonitorPoll();
     return session;
 }
 
 std::shared_ptr<DeviceRecord> FirstMeter(MeterSession& session) {
-    auto meter = session.list->DevListHead();
+    auto meter = session.list->Head();
     if (!meter) throw CliError{kExitFailure, "no meter found"};
     return meter;
 }

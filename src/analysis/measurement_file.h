@@ -1,0 +1,29 @@
+/// @brief The tab-separated data file a measurement is saved to and read from.
+#pragma once
+
+#include "analysis/current_measurement.h"
+#include "analysis/flicker_analyser.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string_view>
+
+namespace quavix {
+
+struct DataFileHeader {
+    std::uint32_t sampleCount;
+    std::uint32_t sampleRate;
+    int gainIndex;
+};
+
+/// Writes the data file; false, writing nothing, when the measurement has no analyser or the file
+/// cannot be created.
+bool SaveMeasurementFile(const CurrentMeasurement& measurement, const std::filesystem::path& path);
+/// Sample count, sampling frequency and gain index of a whole data file; none when the count or
+/// the frequency is missing or outside what an analyser can be built for.
+std::optional<DataFileHeader> ReadMeasurementHeader(std::string_view text);
+/// Reads the voltage column into the analyser's volts, up to its capacity.
+void ReadMeasurementVoltages(std::string_view text, FlickerAnalyser& analyser);
+
+}  // namespace quavix

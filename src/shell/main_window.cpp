@@ -1,0 +1,121 @@
+/// @brief The main window: the workspace, the single-instance rule, the skin, and mounting meters.
+#include "shell/main_window.h"
+
+#include "device/view/device_status_view.h"
+#include "device/view/mount_target_chooser.h"
+#include "ui/skin.h"
+#include "workspace/flicker_workspace.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QTimer>
+
+namespace quavix {
+
+namespace {
+
+constexpr int kMonitorIntervalMs = 300;
+constexpr int kTimerMs = 1000;
+// The bridge serial that is never mounted automatically when it is the only meter.
+constexpr const char* kReservedBridgeSerial = "qvx_at001n";
+constexpr int kFixturePlace = 1;
+
+}  // namespace
+
+MainWindow::MainWindow(DeviceList& devices, Prompter& prompter, std::unique_ptr<PacingTimer> capturePacer, Options options,
+               QWidget* parent)
+    : QMainWindow(parent), devices_(devices), options_(std::move(options)) {
+    devices_.Start(options_.startMonitor, kMonitorIntervalMs);
+    setMinimumSize(1024, 736);
+    resize(1024, 736);
+    setWindowTitle("Lumenkit Quavix");
+    workspace = new FlickerWorkspace("Lumenkit Quavix 1.0.3.2", devices_, prompter, std::move(capturePacer), this);
+    workspace->mountRequested = [this](bool autoConnection) { MountDevice(autoConnection); };
+    mountChooser_ = std::make_unique<MountTargetChooser>(*workspace->deviceStatus->tree(),
+                                             workspace->deviceStatus->deviceItems());
+    setCentralWidget(workspace);
+    mountTimer = new QTimer(this);
+    mountTimer->setInterval(kTimerMs);
+    connect(mountTimer, &QTimer::timeout, this, [this] { MountTimerTick(); });
+    mountTimer->start();
+}
+
+MainWindow::~MainWindow() = default;
+
+bool MainWindow::TakeInstanceLock() {
+    instanceLock_ = SingleInstanceLock::Acquire("CorvidPosAP");
+    if (!instanceLock_) QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+    formReady_ = true;
+    return instanceLock_ != nullptr;
+}
+
+void MainWindow::ApplySkin() { ActivateSkin(options_.skinFolder, "Cold"); }
+
+void MainWindow::showEvent(QShowEvent* event) {
+    ApplySkin();
+    QMainWindow::showEvent(event);
+}
+
+bool MainWindow::Listed(const DeviceRecord& record) {
+    for (auto r = devices_.Head(); r; r = devices_.Next(*r))
+        if (r.get() == &record) return true;
+    return false;
+}
+
+void MainWindow::MountTimerTick() {
+    if (!formReady_) return;
+    // A mounted meter that has left the list is let go at once, whatever else is attached.
+    if (mountedDevice_ && !Listed(*mountedDevice_)) UnmountDevice();
+    if (!devices_.Changed()) return;
+    workspace->deviceStatus->RefreshList();
+    const int count = devices_.Count();
+    if (count == 0) {
+        if (mountedDevice_) UnmountDevice();
+    } else if (!mountedDevice_) {
+        if (count >= 2) workspace->deviceStatus->RefreshGrouped();
+        MountDevice(workspace->autoConnectionCheck->isChecked());
+    }
+}
+
+void MainWindow::MountDevice(bool autoConnection) {
+    const int count = devices_.Count();
+    if (mountedDevice_) UnmountDevice();
+    std::shared_ptr<DeviceRecord> target;
+    if (!autoConnection)
+        target = workspace->deviceStatus->SelectedDevice();
+    else if (count == 1)
+        target = devices_.FindOther(kReservedBridgeSerial);
+    else
+        target = mountChooser_->FindMountTarget(kFixturePlace);
+    if (!target) return;
+    mountedDevice_ = target;
+    mountedSlot_ = devices_.SlotForSerial(target->bridgeSerial);
+    workspace->AttachDevice(target, mountedSlot_);
+    workspace->deviceNameLabel->setText("Dev : " + QString::fromStdString(target->meterSerial));
+    if (options_.startOnMount && !workspace->capturing()) {
+        workspace->controlPages->setCurrentIndex(0);
+        workspace->StartStopClicked();
+    }
+}
+
+void MainWindow::UnmountDevice() {
+    if (!mountedDevice_) return;
+    mountedDevice_.reset();
+    devices_.ReleaseSlot(mountedSlot_);
+    mountedSlot_ = -1;
+    workspace->AttachDevice(nullptr, -1);
+    workspace->deviceNameLabel->setText("Dev : ");
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    // Shut-down order: the capture series first (the worker may be inside a capture), then the
+    // device list (the monitor ends, every meter is closed).
+    mountTimer->stop();
+    workspace->StopCapture();
+    devices_.Stop();
+    event->accept();
+}
+
+}  // namespace quavix

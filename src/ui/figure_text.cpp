@@ -1,0 +1,94 @@
+/// @brief The texts of figures: figure names to values, and the number formats of the workspace.
+#include "ui/figure_text.h"
+
+#include <cmath>
+#include <map>
+
+namespace quavix {
+
+namespace {
+
+// Rounds to `decimals` places, halves away from zero, and never to a negative zero.
+double Rounded(double value, int decimals) {
+    const double scale = std::pow(10.0, decimals);
+    const double rounded = std::round(value * scale) / scale;
+    return rounded == 0.0 ? 0.0 : rounded;
+}
+
+struct Figure {
+    double (*value)(const FlickerAnalyser&);
+    bool percent;  ///< shown ×100 followed by "%"
+};
+
+// Figure names are matched exactly, letter case included; several names may stand for one figure.
+const std::map<QString, Figure>& Figures() {
+    static const std::map<QString, Figure> figures = [] {
+        const Figure rms{[](const FlickerAnalyser& a) -> double { return a.rmsRatio; }, true};
+        const Figure rmsDb{[](const FlickerAnalyser& a) -> double { return a.rmsDb; }, false};
+        const Figure jeita{[](const FlickerAnalyser& a) -> double { return a.jeitaRatio; }, true};
+        const Figure jeitaDb{[](const FlickerAnalyser& a) -> double { return a.jeitaDb; }, false};
+        const Figure fma{[](const FlickerAnalyser& a) -> double { return a.fmaRatio; }, true};
+        const Figure vesa{[](const FlickerAnalyser& a) -> double { return a.vesaRatio; }, true};
+        const Figure vesaDb{[](const FlickerAnalyser& a) -> double { return a.vesaDb; }, false};
+        const Figure percentage{[](const FlickerAnalyser& a) -> double { return a.percentFlicker; }, true};
+        return std::map<QString, Figure>{
+            {"RMS %", rms},
+            {"RMS dB", rmsDb},
+            {"JEITA %", jeita},
+            {"Jeita %", jeita},
+            {"JEITA dB", jeitaDb},
+            {"Jeita dB", jeitaDb},
+            {"VESA FMA", fma},
+            {"Vesa FMA", fma},
+            {"VESA %", vesa},
+            {"Vesa %", vesa},
+            {"VESA dB", vesaDb},
+            {"Vesa dB", vesaDb},
+            {"DC", {[](const FlickerAnalyser& a) -> double { return a.dcVolts(); }, false}},
+            {"contrast", {[](const FlickerAnalyser& a) -> double { return a.contrast; }, true}},
+            {"contrast dB", {[](const FlickerAnalyser& a) -> double { return a.contrastDb; }, false}},
+            {"Min", {[](const FlickerAnalyser& a) -> double { return a.minVolts; }, false}},
+            {"Max", {[](const FlickerAnalyser& a) -> double { return a.maxVolts; }, false}},
+            {"Max-Min",
+             {[](const FlickerAnalyser& a) -> double { return double(a.maxVolts) - double(a.minVolts); }, false}},
+            {"Percentage(IES)", percentage},
+            {"Persentage(IES)", percentage},
+            {"Index(IES)", {[](const FlickerAnalyser& a) -> double { return a.flickerIndex; }, false}},
+            {"Average", {[](const FlickerAnalyser& a) -> double { return a.meanVolts; }, false}},
+            {"SVM", {[](const FlickerAnalyser& a) -> double { return a.svm; }, false}},
+            {"AC/DC", {[](const FlickerAnalyser& a) -> double { return a.acDcRatio; }, true}},
+        };
+    }();
+    return figures;
+}
+
+}  // namespace
+
+QString FormatFixed(double value, int decimals) { return QString::number(Rounded(value, decimals), 'f', decimals); }
+
+QString FormatFigureValue(double value) {
+    const double whole = std::trunc(std::fabs(value));
+    return FormatFixed(value, whole > 100.0 ? 0 : whole >= 10.0 ? 2 : 4);
+}
+
+QString FormatGeneral(double value) { return QString::number(value, 'g', 15); }
+
+QString FormatTrimmed(double value, int decimals) {
+    QString text = FormatFixed(value, decimals);
+    if (text.contains('.')) {
+        while (text.endsWith('0')) text.chop(1);
+        if (text.endsWith('.')) text.chop(1);
+    }
+    return text;
+}
+
+QString FigureText(const QString& name, const FlickerAnalyser* analyser) {
+    if (!analyser) return "0.0000";
+    if (name == "Frequnecy" || name == "Freq") return FormatGeneral(analyser->fundamentalHz);
+    const auto figure = Figures().find(name);
+    if (figure == Figures().end()) return QString();
+    const double value = figure->second.value(*analyser);
+    return figure->second.percent ? FormatFigureValue(value * 100.0) + "%" : FormatFigureValue(value);
+}
+
+}  // namespace quavix

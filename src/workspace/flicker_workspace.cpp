@@ -1,0 +1,348 @@
+/// @brief The measurement workspace: settings, continuous capture and chart views.
+#include "workspace/flicker_workspace.h"
+
+#include "config/flicker_columns.h"
+#include "config/ini_file.h"
+#include "device/view/device_status_view.h"
+#include "workspace/figure_choice_dialog.h"
+#include "ui/figure_text.h"
+#include "workspace/frequency_list.h"
+#include "workspace/option_tab.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <qcustomplot.h>
+#include <QStyle>
+#include <QTimer>
+
+#include <algorithm>
+#include <thread>
+
+namespace quavix {
+
+namespace {
+
+constexpr int kFilterLength = 100;
+constexpr int kStopChecks = 200;
+constexpr std::chrono::milliseconds kStopCheckPause{100};
+
+}  // namespace
+
+FlickerWorkspace::FlickerWorkspace(const QString& title, DeviceList& devices, Prompter& prompter, std::unique_ptr<PacingTimer> pacer,
+                     QWidget* parent)
+    : QWidget(parent), devices_(devices), prompter_(prompter) {
+    setObjectName("fFlicker");
+    captureEngine_ = CreateCaptureEngine(
+        [&devices](int slot, bool autoGain, int gain, FlickerAnalyser& block) {
+            return devices.CaptureFlicker(slot, autoGain, gain, block);
+        },
+        std::move(pacer));
+    charts_ = std::make_unique<FlickerCharts>(this);
+    figureChoiceDialog = new FigureChoiceDialog(prompter_, this);
+    figureChoiceDialog->hide();
+
+    auto* split = new QHBoxLayout(this);
+    split->setContentsMargins(0, 0, 0, 0);
+    split->addWidget(BuildChartArea(), 1);
+    split->addWidget(BuildControlColumn(title));
+
+    captureTimer = new QTimer(this);
+    connect(captureTimer, &QTimer::timeout, this, [this] { CaptureTimerTick(); });
+    ResetFrequencyList(*frequencyList);
+    LoadFigureNames();
+    LayoutFigureRows(nullptr);
+    tank_.SetAnalyser(ApplySettings());
+    captureTimer->start();
+}
+
+FlickerWorkspace::~FlickerWorkspace() {
+    // The worker captures into the frame's blocks: it ends (with the engine) before they go.
+    captureEngine_.reset();
+}
+
+// ---- Settings ---------------------------------------------------------------------------------
+
+std::optional<int> FlickerWorkspace::WholeNumber(const QLineEdit& edit) {
+    bool ok = false;
+    const int value = edit.text().trimmed().toInt(&ok);
+    if (!ok) prompter_.ShowMessage(QString("'%1' is not a valid integer value").arg(edit.text()));
+    return ok ? std::optional<int>(value) : std::nullopt;
+}
+
+std::optional<double> FlickerWorkspace::RealNumber(const QLineEdit& edit) {
+    bool ok = false;
+    const double value = edit.text().trimmed().toDouble(&ok);
+    if (!ok) prompter_.ShowMessage(QString("'%1' is not a valid floating point value").arg(edit.text()));
+    return ok ? std::optional<double>(value) : std::nullopt;
+}
+
+std::unique_ptr<FlickerAnalyser> FlickerWorkspace::ApplySettings() {
+    settings_.sampleRate = optionTab->sampleRateCombo->currentText().toUInt();
+    settings_.sampleCount = optionTab->sampleCountCombo->currentText().toUInt();
+    auto analyser = ApplySettingsFor(settings_.sampleRate, settings_.sampleCount);
+    if (!analyser) return nullptr;
+    // The sampler of a meter gets its block at each capture and keeps no reference to it; only
+    // the manual gain is handed over, and only while no series uses the sampler.
+    if (!settings_.autoGain && device_ && !captureEngine_->running()) device_->sampler.gainIndex = settings_.gainIndex;
+    const auto seconds = static_cast<int>(analyser->capacity() / settings_.sampleRate);
+    captureTimer->setInterval(seconds * 1000 + 1000);
+    return analyser;
+}
+
+std::unique_ptr<FlickerAnalyser> FlickerWorkspace::ApplySettingsFor(std::uint32_t sampleRate, std::uint32_t sampleCount) {
+    settings_.gainIndex = optionTab->gainCombo->currentText().toInt() - 1;
+    settings_.firEnabled = optionTab->filterCheck->isChecked();
+    settings_.autoGain = optionTab->autoGainCheck->isChecked();
+    settings_.filterLength = kFilterLength;
+    const auto cutoff = WholeNumber(*optionTab->cutoffEdit);
+    if (!cutoff) return nullptr;
+    settings_.firCutoff = *cutoff;
+    UpdateInfoLabels();
+    auto analyser = CreateAnalyser(sampleCount, sampleRate, settings_.filterLength, settings_.firCutoff);
+    if (!analyser) return nullptr;
+    highFrequencyEdit->setText(QString::number(sampleRate / 2));
+    lowFrequencyEdit->setText("1");
+    ClampDisplayRange(analyser.get());
+    return analyser;
+}
+
+void FlickerWorkspace::UpdateInfoLabels() {
+    const double rate = settings_.sampleRate;
+    sampleRateLabel->setText(QString("Sample Rate : %1 Hz").arg(settings_.sampleRate));
+    timeResolutionLabel->setText("Time Resolution : " + FormatTrimmed(1.0 / rate, 5) + " sec");
+    frequencyResolutionLabel->setText("Frequency Resolution : " + FormatTrimmed(rate / settings_.sampleCount, 5) + " Hz");
+}
+
+void FlickerWorkspace::ClampDisplayRange(const FlickerAnalyser* analyser) {
+    if (!analyser) return;
+    const auto low = WholeNumber(*lowFrequencyEdit);
+    const auto high = WholeNumber(*highFrequencyEdit);
+    if (!low || !high) return;
+    displayLow_ = *low;
+    displayHigh_ = *high;
+    const auto half = static_cast<int>(analyser->spectrum().sampleRate() / 2);
+    if (half < displayHigh_) {
+        displayHigh_ = half;
+        highFrequencyEdit->setText(QString::number(half));
+    }
+}
+
+int FlickerWorkspace::captureInterval() const { return captureTimer->interval(); }
+
+void FlickerWorkspace::ApplySettingsClicked() { settingsChanged_ = true; }
+
+// ---- Meters -----------------------------------------------------------------------------------
+
+void FlickerWorkspace::AttachDevice(std::shared_ptr<DeviceRecord> record, int slot) {
+    device_ = std::move(record);
+    deviceSlot_ = slot;
+    if (!device_) {
+        // The series cannot go on without its meter; `capturing` stays on until the user or the
+        // next meter changes it.
+        captureEngine_->Stop();
+        return;
+    }
+    ApplySettings();
+    OfferDarkCalibration();
+    if (capturing_ && !StartCapture()) {
+        capturing_ = false;
+        UpdateCaptureButton();
+    }
+}
+
+void FlickerWorkspace::OfferDarkCalibration() {
+    DeviceRecord& d = *device_;
+    illuminanceName->setText(d.hasShutter && d.modelName != "TX4-AX" ? "Lv" : "Lux");
+    if (d.hasShutter) return;  // such a meter darkens itself when it needs to
+    if (!prompter_.AskYesNo("Warring", "Start Dark calibration?")) return;
+    d.sampler.darkValid = false;
+    prompter_.ShowMessage("Please put cover on device");
+    devices_.DarkCalibrate(devices_.SlotForMeterSerial(d.meterSerial));
+    d.sampler.MeasureDarkOffsets();
+    prompter_.ShowMessage("Dark calibration finished!");
+}
+
+// ---- Continuous capture ----------------------------------------------------------------------
+
+void FlickerWorkspace::StartStopClicked() {
+    if (!device_) return;
+    capturing_ = !capturing_;
+    if (capturing_)
+        capturing_ = StartCapture();
+    else
+        StopCapture();
+    UpdateCaptureButton();
+}
+
+void FlickerWorkspace::UpdateCaptureButton() {
+    startStopButton->setText(capturing_ ? "Stop" : "Start");
+    startStopButton->setIcon(style()->standardIcon(capturing_ ? QStyle::SP_MediaStop : QStyle::SP_MediaPlay));
+}
+
+bool FlickerWorkspace::StartCapture() {
+    // The old block may be released only once the worker has let go of it.
+    if (captureEngine_->running() && !StopCapture()) return false;
+    auto buffer = ApplySettings();
+    auto tankAnalyser = ApplySettings();
+    if (!buffer || !tankAnalyser) return false;
+    captureBuffer_ = std::move(buffer);
+    tank_.SetAnalyser(std::move(tankAnalyser));
+    CaptureEngine& engine = *captureEngine_;
+    engine.slot = deviceSlot_;
+    engine.autoGain = settings_.autoGain;
+    engine.gainIndex = settings_.gainIndex;
+    engine.queues().Clear();
+    engine.queues().PutFree(captureBuffer_.get());
+    engine.Start();
+    return true;
+}
+
+bool FlickerWorkspace::StopCapture() {
+    captureEngine_->Stop();
+    // The start command may still be queued: wait until the worker has taken the stop as well.
+    for (int check = 0; check < kStopChecks && captureEngine_->running(); ++check)
+        std::this_thread::sleep_for(kStopCheckPause);
+    return !captureEngine_->running();
+}
+
+void FlickerWorkspace::CaptureTimerTick() {
+    if (device_ && capturing_) CaptureStep();
+}
+
+bool FlickerWorkspace::IsOverExposed(const FlickerAnalyser& analyser) {
+    const auto volts = analyser.volts().first(analyser.sampleCount());
+    return std::any_of(volts.begin(), volts.end(), [](float v) { return v > FlickerSampler::kSaturationVolts; });
+}
+
+void FlickerWorkspace::CaptureStep() {
+    if (settingsChanged_) {
+        if (!StopCapture() || !StartCapture()) {
+            capturing_ = false;
+            UpdateCaptureButton();
+            return;
+        }
+        settingsChanged_ = false;
+    }
+    FlickerAnalyser* block = captureEngine_->queues().GetFilled();
+    if (!block) return;
+    overExposed_ = IsOverExposed(*block);
+    block->Analyse(settings_.firEnabled);
+    RedrawCharts(*block);
+    LayoutFigureRows(block);
+    // The worker has no free block until this one is returned, so the sampler is idle here.
+    const int gain = device_->sampler.gainIndex;
+    if (tank_.RecordBlock(*block, device_->modelName, device_->meterSerial)) tank_.analyser()->gainIndex = gain;
+    captureEngine_->queues().PutFree(block);
+    if (captureEngine_->failed()) {
+        capturing_ = false;
+        UpdateCaptureButton();
+        prompter_.ShowMessage("Device was disconnected!");
+        return;
+    }
+    gainLabel->setText(QString("Gain : %1%2").arg(gain + 1).arg(overExposed_ ? "(over exposure)" : ""));
+}
+
+void FlickerWorkspace::RedrawCharts(const FlickerAnalyser& analyser) {
+    charts_->Clear();
+    ResetFrequencyList(*frequencyList);
+    charts_->DrawTimeWave(analyser, settings_.firEnabled, static_cast<int>(settings_.filterLength), overExposed_);
+    charts_->DrawSpectrum(analyser, displayLow_, displayHigh_);
+    FillFrequencyList(*frequencyList, analyser);
+    charts_->DrawJeita(analyser);
+    charts_->Replot();
+}
+
+void FlickerWorkspace::LoadFigureNames() {
+    const auto path = ConfigFilePath();
+    if (!path) return;
+    figureRows_->SetNames(ReadFlickerColumns(IniFile::Load(*path)));
+}
+
+void FlickerWorkspace::LayoutFigureRows(const FlickerAnalyser* analyser) { figureRows_->Layout(analyser); }
+
+void FlickerWorkspace::EditFigureChoiceClicked() {
+    figureChoiceDialog->SetMode(FigureChoiceDialog::kFlickerMode);
+    figureChoiceDialog->FillParameterList(FigureChoiceDialog::kFlickerMode);
+    figureChoiceDialog->exec();
+    LoadFigureNames();
+    LayoutFigureRows(tank_.analyser());
+}
+
+void FlickerWorkspace::SpectrumModeSwitched() {
+    const bool fft = spectrumModeSwitch->isChecked();
+    spectrumModeSwitch->setText(fft ? "FFT" : "JEITA");
+    charts_->jeitaChart()->setVisible(!fft);
+    spectrumPanel->setVisible(fft);
+    frequencyListCheck->setVisible(fft);
+}
+
+// ---- Chart views ------------------------------------------------------------------------------
+
+void FlickerWorkspace::FrequencyRangeClicked() {
+    const auto low = WholeNumber(*lowFrequencyEdit);
+    const auto high = WholeNumber(*highFrequencyEdit);
+    if (!low || !high) return;
+    displayLow_ = *low;
+    displayHigh_ = *high;
+    if (!tank_.analyser()) return;
+    charts_->DrawSpectrum(*tank_.analyser(), displayLow_, displayHigh_);
+    charts_->Replot();
+}
+
+void FlickerWorkspace::FrequencyListToggled() { frequencyListPanel->setVisible(frequencyListCheck->isChecked()); }
+
+void FlickerWorkspace::AdjustXToggled() {
+    optionTab->ShowAxisX(optionTab->adjustXCheck->isChecked());
+    if (!optionTab->adjustXCheck->isChecked()) charts_->SetTimeAxis(true);
+}
+
+void FlickerWorkspace::AdjustYToggled() {
+    optionTab->ShowAxisY(optionTab->adjustYCheck->isChecked());
+    if (optionTab->adjustYCheck->isChecked()) return;
+    charts_->ClearMark();
+    charts_->SetLevelAxis(true);
+}
+
+namespace {
+
+bool Blank(const QLineEdit& edit, const QString& placeholder) {
+    return edit.text().isEmpty() || edit.text() == placeholder;
+}
+
+}  // namespace
+
+// The range of one axis of the time wave from its two edits, checked first.
+void FlickerWorkspace::SetAxisFromEdits(const QString& axis, const QLineEdit& minimumEdit, const QLineEdit& maximumEdit,
+                                 void (FlickerCharts::*set)(bool, double, double)) {
+    if (Blank(maximumEdit, "Max")) return prompter_.ShowMessage(axis + "-Axis Maximum value can't blank space.");
+    if (Blank(minimumEdit, "Min")) return prompter_.ShowMessage(axis + "-Axis Minimum value can't blank space.");
+    const auto minimum = RealNumber(minimumEdit);
+    const auto maximum = minimum ? RealNumber(maximumEdit) : std::nullopt;
+    if (!maximum) return;
+    if (*minimum > *maximum) return prompter_.ShowMessage(axis + "-Axis Minimum value can't over Maximum value.");
+    (charts_.get()->*set)(false, *minimum, *maximum);
+}
+
+void FlickerWorkspace::ApplyXAxisClicked() {
+    SetAxisFromEdits("X", *optionTab->minXEdit, *optionTab->maxXEdit, &FlickerCharts::SetTimeAxis);
+}
+
+void FlickerWorkspace::ApplyYAxisClicked() {
+    SetAxisFromEdits("Y", *optionTab->minYEdit, *optionTab->maxYEdit, &FlickerCharts::SetLevelAxis);
+}
+
+void FlickerWorkspace::ShowMarkClicked() {
+    if (optionTab->markEdit->text().isEmpty()) return prompter_.ShowMessage("Mark value can't blank space.");
+    const double count = optionTab->sampleCountCombo->currentText().toDouble();
+    const double rate = optionTab->sampleRateCombo->currentText().toDouble();
+    const auto level = RealNumber(*optionTab->markEdit);
+    if (!level) return;
+    charts_->ShowMark(*level, count / rate);
+}
+
+}  // namespace quavix

@@ -1,0 +1,150 @@
+/// @brief The measurement workspace: charts, figure rows, settings, and continuous capture.
+#pragma once
+
+#include "analysis/current_measurement.h"
+#include "capture/capture_engine.h"
+#include "device/device_list.h"
+#include "ui/prompter.h"
+#include "workspace/figure_rows.h"
+#include "workspace/flicker_charts.h"
+#include "workspace/measurement_settings.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QSplitter;
+class QTableWidget;
+class QTabWidget;
+class QTimer;
+
+namespace quavix {
+
+class OptionTab;
+class DeviceStatusView;
+class FigureChoiceDialog;
+
+/// Everything here runs on the user-interface thread. It meets the capture engine's worker only
+/// through the engine's block ring and flags: a block is the frame's between GetFilled and
+/// PutFree, the worker's between GetFree and PutFilled; the engine settings are written only while
+/// no series runs. It never waits on a meter, except in StopCapture (up to 20 s for the worker).
+class FlickerWorkspace : public QWidget {
+public:
+    /// `pacer` paces the capture engine (once a second in the program).
+    FlickerWorkspace(const QString& title, DeviceList& devices, Prompter& prompter, std::unique_ptr<PacingTimer> pacer,
+              QWidget* parent = nullptr);
+    ~FlickerWorkspace() override;
+
+    // Used by the main window.
+    /// A meter opened (record and slot) or closed (none and -1).
+    void AttachDevice(std::shared_ptr<DeviceRecord> record, int slot);
+    /// Stops the capture engine and waits for it to go idle; false when it did not.
+    bool StopCapture();
+    /// Called by the "Mount" button with the state of "Auto Connection".
+    std::function<void(bool autoConnection)> mountRequested;
+
+    // Settings.
+    /// Reads every setting from the controls and makes an analyser for them; none (after telling
+    /// the user) when a number field is not a whole number or the analyser cannot be made.
+    std::unique_ptr<FlickerAnalyser> ApplySettings();
+    /// The same for a given sampling frequency and sample count.
+    std::unique_ptr<FlickerAnalyser> ApplySettingsFor(std::uint32_t sampleRate, std::uint32_t sampleCount);
+    void UpdateInfoLabels();
+    void ClampDisplayRange(const FlickerAnalyser* analyser);
+    const MeasurementSettings& settings() const { return settings_; }
+
+    // Continuous capture.
+    void StartStopClicked();
+    void CaptureTimerTick();
+    bool StartCapture();
+    void CaptureStep();
+    void UpdateCaptureButton();
+    static bool IsOverExposed(const FlickerAnalyser& analyser);
+    void RedrawCharts(const FlickerAnalyser& analyser);
+    void LoadFigureNames();
+    void LayoutFigureRows(const FlickerAnalyser* analyser);
+    void EditFigureChoiceClicked();
+    void ApplySettingsClicked();
+    void SpectrumModeSwitched();
+
+    // Chart views.
+    void FrequencyRangeClicked();
+    void FrequencyListToggled();
+    void AdjustXToggled();
+    void AdjustYToggled();
+    void ApplyXAxisClicked();
+    void ApplyYAxisClicked();
+    void ShowMarkClicked();
+
+    bool capturing() const { return capturing_; }
+    int captureInterval() const;
+    const std::shared_ptr<DeviceRecord>& device() const { return device_; }
+    CaptureEngine& captureEngine() { return *captureEngine_; }
+    CurrentMeasurement& tank() { return tank_; }
+    FlickerCharts& charts() { return *charts_; }
+    FigureRows& figureRows() { return *figureRows_; }
+
+    // Controls the main window and the tests reach.
+    QLabel* deviceNameLabel;
+    QCheckBox* autoConnectionCheck;
+    QPushButton* mountButton;
+    QPushButton* pstCaptureButton;
+    DeviceStatusView* deviceStatus;
+    QTabWidget* controlPages;
+    OptionTab* optionTab;
+    QPushButton* startStopButton;
+    QLabel* sampleRateLabel;
+    QLabel* timeResolutionLabel;
+    QLabel* gainLabel;
+    QLabel* frequencyResolutionLabel;
+    QLineEdit* lowFrequencyEdit;
+    QLineEdit* highFrequencyEdit;
+    QCheckBox* spectrumModeSwitch;
+    QCheckBox* frequencyListCheck;
+    QWidget* spectrumPanel;
+    QWidget* frequencyListPanel;
+    QTableWidget* frequencyList;
+    QLabel* illuminanceName;
+    QLabel* illuminanceValue;
+    FigureChoiceDialog* figureChoiceDialog;
+
+private:
+    QWidget* BuildChartArea();
+    QWidget* BuildControlColumn(const QString& title);
+    QWidget* BuildViewTab();
+    QWidget* BuildPstTab();
+    QWidget* BuildDeviceTab(const QString& title);
+    void OfferDarkCalibration();
+    /// A whole number from an edit; none (after the user has been told) when it is not one.
+    std::optional<int> WholeNumber(const QLineEdit& edit);
+    std::optional<double> RealNumber(const QLineEdit& edit);
+    void SetAxisFromEdits(const QString& axis, const QLineEdit& minimumEdit, const QLineEdit& maximumEdit,
+                          void (FlickerCharts::*set)(bool, double, double));
+
+    DeviceList& devices_;
+    Prompter& prompter_;
+    std::shared_ptr<DeviceRecord> device_;
+    int deviceSlot_ = -1;
+    MeasurementSettings settings_;
+    bool capturing_ = false;
+    bool settingsChanged_ = false;
+    bool overExposed_ = false;
+    int displayLow_ = 1;
+    int displayHigh_ = 16384;
+    std::unique_ptr<FlickerAnalyser> captureBuffer_;
+    CurrentMeasurement tank_;
+    std::unique_ptr<CaptureEngine> captureEngine_;
+    std::unique_ptr<FlickerCharts> charts_;
+    std::unique_ptr<FigureRows> figureRows_;
+    QTimer* captureTimer;
+    QGroupBox* figureGroup;
+    QWidget* jeitaPanel_;
+};
+
+}  // namespace quavix

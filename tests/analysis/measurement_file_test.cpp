@@ -1,0 +1,184 @@
+#include "analysis/measurement_file.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <numbers>
+#include <sstream>
+
+namespace quavix {
+namespace {
+
+std::string ReadAll(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class TankTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("TZ", "UTC", 1);
+        tzset();
+        dir = std::filesystem::temp_directory_path() / ("quavix_tank_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+    std::filesystem::path dir;
+};
+
+// 2016-05-03 14:22:10 UTC.
+const auto kWhen = std::chrono::system_clock::from_time_t(1462285330);
+
+// A tiny capture (8 samples at 8 Hz, one tap, capacity 10) with figures set by hand, saved and
+// compared with a file written out by hand.
+TEST_F(TankTest, SavedFileMatchesTheExpectedBytes) {
+    auto source = CreateAnalyser(8, 8, 1, 1.0, false);
+    ASSERT_EQ(source->capacity(), 10u);
+    source->spectrum().RunFft(std::vector<float>(8, 1.0f));
+    for (std::size_t i = 0; i < 10; ++i) source->volts()[i] = 0.25f * static_cast<float>(i);
+    source->fundamentalHz = 3.0f;
+    source->rmsRatio = 0.25f;
+    source->rmsDb = -6.5f;
+    source->jeitaRatio = 0.125f;
+    source->jeitaDb = -18.0625f;
+    source->vesaDb = -15.0625f;
+    source->fmaRatio = 0.5f;
+    source->vesaRatio = 0.1875f;
+    source->contrast = 0.75f;
+    source->contrastDb = -1.25f;
+    source->minVolts = 0.5f;
+    source->maxVolts = 1.5f;
+    source->percentFlicker = 0.5f;
+    source->flickerIndex = 0.15625f;
+    source->meanVolts = 1.0f;
+    source->svm = 2.25f;
+    source->acDcRatio = 0.5f;
+
+    CurrentMeasurement tank;
+    tank.SetAnalyser(CreateAnalyser(8, 8, 1, 1.0, false));
+    ASSERT_TRUE(tank.RecordBlock(*source, "TX4-AX", "SIM00001", kWhen));
+    tank.analyser()->gainIndex = 2;
+    EXPECT_EQ(tank.timeText(), "2016/05/03_14:22:10");
+    ASSERT_TRUE(SaveMeasurementFile(tank, dir / "small.xls"));
+    EXPECT_EQ(ReadAll(dir / "small.xls"), ReadAll(QUAVIX_TEST_DATA "/tank_small.xls"));
+}
+
+TEST_F(TankTest, DefaultCaptureSavesEveryLineAndReadsBack) {
+    auto source = CreateAnalyser(16384, 32768, 100, 1000);
+    for (std::size_t i = 0; i < source->capacity(); ++i)
+        source->volts()[i] = static_cast<float>(1.0 + 0.5 * std::sin(2 * std::numbers::pi * 100.0 * i / 32768));
+    source->Analyse(false);
+    CurrentMeasurement tank;
+    tank.SetAnalyser(CreateAnalyser(16384, 32768, 100, 1000));
+    ASSERT_TRUE(tank.RecordBlock(*source, "TX4-AX", "SIM00001", kWhen));
+    tank.analyser()->gainIndex = 1;
+    ASSERT_TRUE(SaveMeasurementFile(tank, dir / "capture.xls"));
+
+    const std::string text = ReadAll(dir / "capture.xls");
+    std::vector<std::string> lines;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t end = text.find("\r\n", at);
+        ASSERT_NE(end, std::string::npos) << "every line ends with CR LF";
+        lines.push_back(text.substr(at, end - at));
+        at = end + 2;
+    }
+    ASSERT_EQ(lines.size(), 25u + 1 + 1 + 18432 + 1 + 1 + 8192);
+    EXPECT_EQ(lines[24], "gain\t2");
+    EXPECT_EQ(lines[26], "Time(sec)\tVoltage");
+    EXPECT_EQ(lines[27].substr(0, 9), "0.000000\t");
+    EXPECT_EQ(lines[28].substr(0, 9), "0.000031\t");
+    EXPECT_EQ(lines[27 + 18432 + 1], "Hz\tAmplitude");
+    EXPECT_EQ(lines[27 + 18432 + 2 + 50], "100.000000\t0.500000");
+
+    const auto header = ReadMeasurementHeader(text);
+    ASSERT_TRUE(header);
+    EXPECT_EQ(header->sampleCount, 16384u);
+    EXPECT_EQ(header->sampleRate, 32768u);
+    EXPECT_EQ(header->gainIndex, 1);
+    CurrentMeasurement loaded;
+    loaded.SetAnalyser(CreateAnalyser(16384, 32768, 100, 1000));
+    ReadMeasurementVoltages(text, *loaded.analyser());
+    for (std::size_t i = 0; i < source->capacity(); ++i)
+        ASSERT_NEAR(loaded.analyser()->volts()[i], source->volts()[i], 5e-7) << i;
+    loaded.analyser()->Analyse(false);
+    EXPECT_NEAR(loaded.analyser()->percentFlicker, source->percentFlicker, 1e-5);
+}
+
+TEST_F(TankTest, RecordsOnlyIntoAnAnalyserOfTheSameSettingsAndSavesOnlyWhereItCan) {
+    auto source = CreateAnalyser(1024, 8192, 100, 1000);
+    CurrentMeasurement tank;
+    EXPECT_FALSE(tank.RecordBlock(*source, "M", "S"));
+    EXPECT_FALSE(SaveMeasurementFile(tank, dir / "none.xls"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "none.xls"));
+    tank.SetAnalyser(CreateAnalyser(2048, 8192, 100, 1000));
+    EXPECT_FALSE(tank.RecordBlock(*source, "M", "S"));
+    EXPECT_TRUE(tank.modelName().empty());
+    EXPECT_FALSE(SaveMeasurementFile(tank, dir / "missing-folder" / "x.xls"));
+}
+
+struct HeaderCase {
+    const char* name;
+    std::string text;
+    std::optional<DataFileHeader> expected;
+    friend void PrintTo(const HeaderCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class ReadHeaderCases : public ::testing::TestWithParam<HeaderCase> {};
+
+TEST_P(ReadHeaderCases, CountRateAndGain) {
+    const HeaderCase& c = GetParam();
+    const auto header = ReadMeasurementHeader(c.text);
+    ASSERT_EQ(header.has_value(), c.expected.has_value());
+    if (!header) return;
+    EXPECT_EQ(header->sampleCount, c.expected->sampleCount);
+    EXPECT_EQ(header->sampleRate, c.expected->sampleRate);
+    EXPECT_EQ(header->gainIndex, c.expected->gainIndex);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReadHeaderCases,
+    ::testing::Values(
+        HeaderCase{"SamplingVariants", "Sampling Number\t4096\r\nSampling Rate\t8192\r\n", DataFileHeader{4096, 8192, 0}},
+        HeaderCase{"SampleVariantsWithGain", "Sample Number\t16384.000000\r\nSample Frequency\t32768\r\ngain\t3\r\n",
+                   DataFileHeader{16384, 32768, 2}},
+        HeaderCase{"CommaSeparator", "Sample Number\t16384,0\r\nSample Frequency\t32768,9\r\n", DataFileHeader{16384, 32768, 0}},
+        HeaderCase{"GainBeforeTheRateIsNotSeen", "gain\t4\r\nSample Number\t1024\r\nSample Frequency\t1024\r\n",
+                   DataFileHeader{1024, 1024, 0}},
+        HeaderCase{"InvalidSamplingNumberFallsBack", "Sampling Number\tx\r\nSample Number\t2048\r\nSample Frequency\t1\r\n",
+                   DataFileHeader{2048, 1, 0}},
+        HeaderCase{"ExponentIsNotANumber", "Sample Number\t1.6e4\r\nSample Frequency\t32768\r\n", std::nullopt},
+        HeaderCase{"NoRate", "Sample Number\t1024\r\n", std::nullopt},
+        HeaderCase{"TooFewSamples", "Sample Number\t3\r\nSample Frequency\t32768\r\n", std::nullopt},
+        HeaderCase{"LargestBlock", "Sample Number\t4194304\r\nSample Frequency\t4096\r\n", DataFileHeader{4194304, 4096, 0}},
+        HeaderCase{"GigabytesOfSamples", "Sample Number\t900000000\r\nSample Frequency\t4096\r\n", std::nullopt},
+        HeaderCase{"ZeroRate", "Sample Number\t1024\r\nSample Frequency\t0.5\r\n", std::nullopt},
+        HeaderCase{"NegativeRate", "Sample Number\t1024\r\nSample Frequency\t-8\r\n", std::nullopt}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ReadMeasurementVoltages, ColumnAfterTheHeadingUpToAnEmptyLineOrTheCapacity) {
+    const auto analyser = CreateAnalyser(1024, 1024, 100, 1000);  // capacity 2048
+    auto volts = analyser->volts();
+
+    ReadMeasurementVoltages("a\tb\r\nTime\tVotage\r\n0\t1.5\r\n0.1\t-0,25\r\n0.2\tbad\r\n\r\n0.3\t9\r\n", *analyser);
+    EXPECT_EQ(volts[0], 1.5f);
+    EXPECT_EQ(volts[1], -0.25f);
+    EXPECT_EQ(volts[2], 0.0f);
+    EXPECT_EQ(volts[3], 0.0f);
+
+    ReadMeasurementVoltages("0\t2\n0\t3\n\t4\n0\t5\n", *analyser);  // no heading: from the start; a TAB line ends it
+    EXPECT_EQ(volts[0], 2.0f);
+    EXPECT_EQ(volts[1], 3.0f);
+    EXPECT_EQ(volts[2], 0.0f);
+
+    std::string many = "t\tVoltage\r\n";
+    for (int i = 0; i < 3000; ++i) many += "0\t" + std::to_string(i) + "\r\n";
+    ReadMeasurementVoltages(many, *analyser);
+    EXPECT_EQ(volts[2047], 2047.0f);
+}
+
+}  // namespace
+}  // namespace quavix

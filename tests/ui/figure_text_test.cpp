@@ -1,0 +1,47 @@
+#include "ui/figure_text.h"
+
+#include <gtest/gtest.h>
+
+namespace quavix {
+namespace {
+
+TEST(FormatFigureValue, DecimalsByTheSizeOfTheWholePart) {
+    const std::pair<double, const char*> cases[] = {
+        {100.9, "100.90"}, {101.2, "101"},   {9.99, "9.9900"}, {-10.5, "-10.50"}, {0.0, "0.0000"},
+        {10.0, "10.00"},   {99.999, "100.00"}, {100.5, "100.50"}, {101.5, "102"}, {-0.00001, "0.0000"},
+        {1234.5, "1235"},
+    };
+    for (const auto& [value, text] : cases) EXPECT_EQ(FormatFigureValue(value), text) << value;
+}
+
+TEST(FigureText, NamesToFiguresAndTheirForms) {
+    auto a = CreateAnalyser(1024, 1024, 100, 1000);
+    a->contrast = 0.1234f;
+    a->acDcRatio = 1.5f;
+    a->rmsRatio = 0.05f;
+    a->rmsDb = -13.0f;
+    a->jeitaDb = -45.25f;
+    a->fundamentalHz = 99.609375f;
+    a->minVolts = 0.5f;
+    a->maxVolts = 1.75f;
+    a->percentFlicker = 0.25f;
+    const std::pair<const char*, const char*> cases[] = {
+        {"contrast", "12.34%"},     {"AC/DC", "150%"},           {"RMS %", "5.0000%"},
+        {"RMS dB", "-13.00"},       {"Jeita dB", "-45.25"},      {"JEITA dB", "-45.25"},
+        {"Frequnecy", "99.609375"}, {"Freq", "99.609375"},       {"Max-Min", "1.2500"},
+        {"Percentage(IES)", "25.00%"}, {"Persentage(IES)", "25.00%"}, {"Frequency", ""},
+        {"jeita dB", ""},           {"None", ""},
+    };
+    for (const auto& [name, text] : cases) EXPECT_EQ(FigureText(name, a.get()), text) << name;
+    EXPECT_EQ(FigureText("SVM", nullptr), "0.0000");
+}
+
+TEST(FormatTrimmed, UpToFiveDecimalsWithoutTrailingZeros) {
+    EXPECT_EQ(FormatTrimmed(1.0 / 32768, 5), "0.00003");
+    EXPECT_EQ(FormatTrimmed(2.0, 5), "2");
+    EXPECT_EQ(FormatTrimmed(1.5625, 5), "1.5625");
+    EXPECT_EQ(FormatTrimmed(0.000001, 5), "0");
+}
+
+}  // namespace
+}  // namespace quavix

@@ -1,0 +1,328 @@
+// The workspace frame with its real widgets, a simulated meter in simulated time, and a capture
+// pacer the test fires by hand.
+#include "workspace/flicker_workspace.h"
+
+#include "device/simulation/simulated_bridge.h"
+#include "device/virtual_clock.h"
+#include "support/eventually.h"
+#include "support/manual_timer.h"
+#include "support/recording_prompter.h"
+#include "workspace/option_tab.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+namespace quavix {
+namespace {
+
+using testing::Eventually;
+
+SimulatedMeterConfig Lamp(std::uint16_t model = 0xAD) {
+    SimulatedMeterConfig c;
+    c.modelCode = model;
+    c.light.dcVolts = 1.2;
+    c.light.sines = {{100.0, 0.3}};
+    return c;
+}
+
+class WorkspaceTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        config = std::filesystem::temp_directory_path() / ("quavix_ws_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(config);
+        setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+        list.Start(false, 300);
+        auto manual = std::make_unique<testing::ManualTimer>();
+        timer = manual.get();
+        frame = std::make_unique<FlickerWorkspace>("Lumenkit Quavix 1.0.3.2", list, prompter, std::move(manual));
+        frame->resize(1024, 736);
+    }
+    void TearDown() override {
+        frame.reset();
+        std::filesystem::remove_all(config);
+    }
+
+    std::shared_ptr<DeviceRecord> Attach(const SimulatedMeterConfig& meter) {
+        lastMeter = bridge.Attach(meter);
+        list.MonitorPoll();
+        std::shared_ptr<DeviceRecord> record;
+        for (auto r = list.Head(); r; r = list.Next(*r))
+            if (r->bridgeSerial == meter.bridgeSerial) record = r;
+        frame->AttachDevice(record, list.SlotForSerial(meter.bridgeSerial));
+        return record;
+    }
+
+    // One tick of the pacer, the engine's capture, then the frame's capture step.
+    void CaptureOne() {
+        CaptureEngine& engine = frame->captureEngine();
+        ASSERT_TRUE(Eventually([&] { return engine.running() && timer->active(); }));
+        const auto before = engine.captureCount();
+        ASSERT_TRUE(timer->Fire());
+        ASSERT_TRUE(Eventually([&] { return engine.captureCount() > before; }));
+        frame->CaptureStep();
+    }
+
+    std::filesystem::path config;
+    VirtualClock clock;
+    SimulatedBridge bridge{clock};
+    DeviceList list{bridge, clock};
+    testing::RecordingPrompter prompter;
+    testing::ManualTimer* timer = nullptr;
+    std::shared_ptr<SimulatedMeter> lastMeter;
+    std::unique_ptr<FlickerWorkspace> frame;
+};
+
+TEST_F(WorkspaceTest, FreshFrameShowsTheDefaultSettings) {
+    EXPECT_EQ(frame->sampleRateLabel->text(), "Sample Rate : 32768 Hz");
+    EXPECT_EQ(frame->timeResolutionLabel->text(), "Time Resolution : 0.00003 sec");
+    EXPECT_EQ(frame->frequencyResolutionLabel->text(), "Frequency Resolution : 2 Hz");
+    EXPECT_EQ(frame->lowFrequencyEdit->text(), "1");
+    EXPECT_EQ(frame->highFrequencyEdit->text(), "16384");
+    EXPECT_FALSE(frame->optionTab->gainCombo->isEnabled());
+    EXPECT_FALSE(frame->optionTab->sampleCountCombo->isEnabled());
+    EXPECT_FALSE(frame->optionTab->cutoffEdit->isEnabled());
+    EXPECT_EQ(frame->captureInterval(), 1000);
+    EXPECT_EQ(frame->figureRows().Name(0), "contrast");
+    EXPECT_EQ(frame->figureRows().Value(6), "0.0000");
+    EXPECT_EQ(frame->startStopButton->text(), "Start");
+    ASSERT_TRUE(frame->tank().analyser());
+    EXPECT_EQ(frame->tank().analyser()->sampleCount(), 16384u);
+}
+
+TEST_F(WorkspaceTest, CaptureTimerCoversTheCaptureTime) {
+    struct Case {
+        const char* count;
+        const char* rate;
+        int interval;
+    };
+    for (const Case c : {Case{"65536", "1024", 67000}, Case{"16384", "32768", 1000}, Case{"1024", "1024", 3000}}) {
+        frame->optionTab->sampleCountCombo->setCurrentText(c.count);
+        frame->optionTab->sampleRateCombo->setCurrentText(c.rate);
+        ASSERT_TRUE(frame->ApplySettings());
+        EXPECT_EQ(frame->captureInterval(), c.interval) << c.count << " at " << c.rate;
+    }
+}
+
+TEST_F(WorkspaceTest, EnablingRulesFollowTheirSwitches) {
+    frame->optionTab->advancedSettingCheck->click();
+    frame->optionTab->autoGainCheck->click();
+    frame->optionTab->filterCheck->click();
+    EXPECT_TRUE(frame->optionTab->sampleCountCombo->isEnabled());
+    EXPECT_TRUE(frame->optionTab->gainCombo->isEnabled());
+    EXPECT_TRUE(frame->optionTab->cutoffEdit->isEnabled());
+    frame->optionTab->sampleCountCombo->setCurrentText("4096");
+    frame->optionTab->advancedSettingCheck->click();  // read-only again, the choice stays
+    EXPECT_FALSE(frame->optionTab->sampleCountCombo->isEnabled());
+    EXPECT_EQ(frame->optionTab->sampleCountCombo->currentText(), "4096");
+}
+
+TEST_F(WorkspaceTest, StartWithoutAMeterDoesNothing) {
+    frame->StartStopClicked();
+    EXPECT_FALSE(frame->capturing());
+    EXPECT_EQ(frame->startStopButton->text(), "Start");
+}
+
+TEST_F(WorkspaceTest, StartDrawsABlockAndFillsTheFiguresAndTheFrequencyList) {
+    const auto meter = Attach(Lamp());
+    EXPECT_EQ(frame->illuminanceName->text(), "Lux");  // TX4-AX
+    EXPECT_TRUE(prompter.questions.isEmpty());
+    frame->StartStopClicked();
+    EXPECT_EQ(frame->startStopButton->text(), "Stop");
+    CaptureOne();
+
+    EXPECT_EQ(frame->charts().RawPoints(), 16384);
+    EXPECT_EQ(frame->charts().FilteredPoints(), 0);
+    EXPECT_EQ(frame->charts().SpectrumLines(), 8191);  // 2…16382 Hz; the 0 Hz bin lies below the range
+    EXPECT_EQ(frame->charts().JeitaBars(), 30);
+    EXPECT_EQ(frame->frequencyList->item(0, 0)->text(), "0");
+    EXPECT_EQ(frame->frequencyList->item(0, 2)->text(), "100.00");
+    EXPECT_EQ(frame->frequencyList->item(1, 0)->text(), "100");
+    EXPECT_EQ(frame->frequencyList->item(1, 1)->text(), "0.3000");
+    EXPECT_EQ(frame->frequencyList->item(1, 2)->text(), "25.00");
+    const QString contrast = frame->figureRows().Value(0);  // 0.6 V over 1.2 V, to the code steps
+    ASSERT_TRUE(contrast.endsWith("%"));
+    EXPECT_NEAR(contrast.chopped(1).toDouble(), 50.0, 0.05);
+    EXPECT_EQ(frame->gainLabel->text(), "Gain : 1");
+    EXPECT_EQ(frame->tank().modelName(), "TX4-AX");
+    EXPECT_NEAR(frame->tank().analyser()->percentFlicker, 0.25, 1e-3);
+    EXPECT_NE(frame->captureEngine().queues().GetFree(), nullptr);  // the block went back
+}
+
+TEST_F(WorkspaceTest, WithTheFilterOnOnlyTheFilteredWaveIsDrawn) {
+    Attach(Lamp());
+    frame->optionTab->filterCheck->click();
+    frame->StartStopClicked();
+    CaptureOne();
+    EXPECT_EQ(frame->charts().RawPoints(), 0);
+    EXPECT_EQ(frame->charts().FilteredPoints(), 16384);
+}
+
+TEST_F(WorkspaceTest, NewSettingsApplyAtTheNextStepAfterSet) {
+    Attach(Lamp());
+    frame->StartStopClicked();
+    CaptureOne();
+    frame->optionTab->advancedSettingCheck->click();
+    frame->optionTab->sampleCountCombo->setCurrentText("4096");
+    frame->optionTab->applySettingsButton->click();
+    frame->CaptureStep();  // restarts the series with the new settings
+    EXPECT_TRUE(frame->capturing());
+    EXPECT_EQ(frame->tank().analyser()->sampleCount(), 4096u);
+    CaptureOne();
+    EXPECT_EQ(frame->charts().RawPoints(), 4096);
+    EXPECT_EQ(frame->frequencyResolutionLabel->text(), "Frequency Resolution : 8 Hz");
+}
+
+TEST_F(WorkspaceTest, AMeterPulledOutEndsTheSeriesWithAMessage) {
+    Attach(Lamp());
+    frame->StartStopClicked();
+    CaptureOne();
+    bridge.Detach("QVXSIM0001");
+    CaptureOne();
+    EXPECT_FALSE(frame->capturing());
+    EXPECT_EQ(frame->startStopButton->text(), "Start");
+    EXPECT_EQ(prompter.messages, QStringList{"Device was disconnected!"});
+}
+
+TEST_F(WorkspaceTest, OverExposureIsAboveFourAndAHalfVolts) {
+    auto a = CreateAnalyser(1024, 1024, 100, 1000);
+    a->volts()[1023] = 4.5f;
+    a->volts()[1024] = 9.0f;  // beyond the analysed samples
+    EXPECT_FALSE(FlickerWorkspace::IsOverExposed(*a));
+    a->volts()[10] = 4.5001f;
+    EXPECT_TRUE(FlickerWorkspace::IsOverExposed(*a));
+
+    SimulatedMeterConfig bright = Lamp();
+    bright.light.dcVolts = 4.7;  // saturates every range but the least sensitive
+    bright.light.sines.clear();
+    Attach(bright);
+    frame->optionTab->autoGainCheck->click();  // manual gain 1 (range 0): over-exposed
+    frame->StartStopClicked();
+    CaptureOne();
+    EXPECT_EQ(frame->gainLabel->text(), "Gain : 1(over exposure)");
+    EXPECT_EQ(frame->charts().RawWaveColour(), "#ff0000");
+}
+
+TEST_F(WorkspaceTest, MetersWithoutShutterAreOfferedADarkCalibration) {
+    prompter.yesNo = {true};
+    prompter.onMessage = [this](const QString& text) {
+        if (text == "Please put cover on device") lastMeter->SetLight({.dcVolts = 0.0});  // the user covers the sensor
+    };
+    const auto meter = Attach(Lamp(0xA3));  // TX4-A
+    EXPECT_EQ(frame->illuminanceName->text(), "Lux");
+    EXPECT_EQ(prompter.questions, QStringList{"Warring: Start Dark calibration?"});
+    EXPECT_EQ(prompter.messages, (QStringList{"Please put cover on device", "Dark calibration finished!"}));
+    EXPECT_NEAR(meter->sampler.darkOffsets[0], 0.010, 1e-4);  // the dark level of the most sensitive range
+    EXPECT_NEAR(meter->sampler.darkOffsets[3], 0.020, 1e-4);
+    prompter.onMessage = nullptr;
+
+    SimulatedMeterConfig second = Lamp(0xA3);
+    second.bridgeSerial = "QVXSIM0002";
+    prompter.messages.clear();
+    const auto other = Attach(second);  // answered No: nothing measured
+    EXPECT_EQ(other->sampler.darkOffsets[0], 0.0f);
+    EXPECT_TRUE(prompter.messages.isEmpty());
+
+    SimulatedMeterConfig gp2b = Lamp(0xB4);
+    gp2b.bridgeSerial = "QVXSIM0003";
+    prompter.questions.clear();
+    Attach(gp2b);  // a shutter of its own: "Lv", no question
+    EXPECT_EQ(frame->illuminanceName->text(), "Lv");
+    EXPECT_TRUE(prompter.questions.isEmpty());
+}
+
+TEST_F(WorkspaceTest, FigureNamesFromTheConfigurationFileAndNoneRowsPack) {
+    std::ofstream(config / "qxcon.ini", std::ios::binary)
+        << "[FLK_INFO]\r\nCOLUMN1=SVM\r\nCOLUMN2=None\r\nCOLUMN3=Frequnecy\r\nCOLUMN4=Frequency\r\nCOLUMN5=None\r\n";
+    frame->LoadFigureNames();
+    frame->LayoutFigureRows(nullptr);
+    int shown = 0;
+    for (int row = 0; row < 7; ++row) shown += frame->figureRows().Shown(row) ? 1 : 0;
+    EXPECT_EQ(shown, 5);
+    EXPECT_EQ(frame->figureRows().Name(0), "SVM");
+    EXPECT_EQ(frame->figureRows().Name(5), "Jeita dB");  // a missing key keeps its default
+    EXPECT_EQ(frame->findChild<QGroupBox*>("figureGroup")->height(), 350);
+
+    auto a = CreateAnalyser(1024, 1024, 100, 1000);
+    a->fundamentalHz = 50.0f;
+    frame->LayoutFigureRows(a.get());
+    EXPECT_EQ(frame->figureRows().Value(2), "50");
+    EXPECT_EQ(frame->figureRows().Value(3), "");  // "Frequency" is no figure name
+}
+
+TEST_F(WorkspaceTest, AxisSettingsCheckTheirValues) {
+    struct Case {
+        const char* min;
+        const char* max;
+        const char* message;  // empty: accepted
+    };
+    frame->optionTab->adjustXCheck->click();
+    for (const Case c : {Case{"5", "10", ""}, Case{"10", "5", "X-Axis Minimum value can't over Maximum value."},
+                         Case{"2.5", "2.5", ""}, Case{"1", "Max", "X-Axis Maximum value can't blank space."},
+                         Case{"", "3", "X-Axis Minimum value can't blank space."}}) {
+        prompter.messages.clear();
+        frame->optionTab->minXEdit->setText(c.min);
+        frame->optionTab->maxXEdit->setText(c.max);
+        frame->ApplyXAxisClicked();
+        EXPECT_EQ(prompter.messages, *c.message ? QStringList{c.message} : QStringList{}) << c.min << "~" << c.max;
+    }
+    frame->optionTab->adjustYCheck->click();
+    prompter.messages.clear();
+    frame->optionTab->minYEdit->setText("Min");
+    frame->optionTab->maxYEdit->setText("1");
+    frame->ApplyYAxisClicked();
+    EXPECT_EQ(prompter.messages, QStringList{"Y-Axis Minimum value can't blank space."});
+}
+
+TEST_F(WorkspaceTest, MarkLineSpansOneCaptureAndGoesWithTheYAxisSetting) {
+    frame->optionTab->adjustYCheck->click();
+    frame->ShowMarkClicked();
+    EXPECT_EQ(prompter.messages, QStringList{"Mark value can't blank space."});
+    frame->optionTab->markEdit->setText("2.5");
+    frame->ShowMarkClicked();
+    EXPECT_EQ(frame->charts().MarkPoints(), 2);
+    frame->optionTab->adjustYCheck->click();  // unticked: the mark line goes
+    EXPECT_EQ(frame->charts().MarkPoints(), 0);
+    EXPECT_TRUE(frame->optionTab->markEdit->isHidden());
+}
+
+TEST_F(WorkspaceTest, SpectrumRangeShowsTheBinsWithinIt) {
+    Attach(Lamp());
+    frame->StartStopClicked();
+    CaptureOne();
+    frame->lowFrequencyEdit->setText("50");
+    frame->highFrequencyEdit->setText("60");
+    frame->FrequencyRangeClicked();
+    EXPECT_EQ(frame->charts().SpectrumLines(), 6);
+    frame->lowFrequencyEdit->setText("70");
+    frame->FrequencyRangeClicked();
+    EXPECT_EQ(frame->charts().SpectrumLines(), 0);
+    EXPECT_TRUE(prompter.messages.isEmpty());
+    frame->highFrequencyEdit->setText("x");
+    frame->FrequencyRangeClicked();
+    EXPECT_EQ(prompter.messages, QStringList{"'x' is not a valid integer value"});
+}
+
+TEST_F(WorkspaceTest, FftJeitaSwitch) {
+    frame->spectrumModeSwitch->click();
+    EXPECT_EQ(frame->spectrumModeSwitch->text(), "JEITA");
+    EXPECT_TRUE(frame->spectrumPanel->isHidden());
+    EXPECT_TRUE(frame->frequencyListCheck->isHidden());
+    frame->spectrumModeSwitch->click();
+    EXPECT_EQ(frame->spectrumModeSwitch->text(), "FFT");
+    EXPECT_FALSE(frame->spectrumPanel->isHidden());
+}
+
+}  // namespace
+}  // namespace quavix
