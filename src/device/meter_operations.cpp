@@ -98,7 +98,7 @@ void BindSampler(DeviceRecord& d) {
         [&d](int range, std::uint32_t rate, std::uint32_t count, std::span<std::uint16_t> codes) {
             return FetchFlickerBlock(d, range, rate, count, codes);
         },
-        [&d](bool open) { ShutterFor(d, open); }, d.hasShutter);
+        [&d](bool open) { return ShutterFor(d, open); }, d.hasShutter);
 }
 
 std::uint32_t ReadFileSize(DeviceRecord& d, std::string_view path) {
