@@ -50,16 +50,29 @@ std::optional<float> FlickerSampler::ReadMaximum(int range) {
     return *std::max_element(v.begin(), v.end());
 }
 
-void FlickerSampler::MeasureDarkOffsets() {
-    if (!working_ && !ReplaceWorkingAnalyser(kOwnSampleCount, kOwnRate, kOwnTaps, kOwnCutoffHz)) return;
+bool FlickerSampler::MeasureDarkOffsets() {
+    if (!working_ && !ReplaceWorkingAnalyser(kOwnSampleCount, kOwnRate, kOwnTaps, kOwnCutoffHz)) return false;
+    bool allRead = true;
     for (int r = 0; r < kGainCount; ++r) {
         // The offset is 0 during its own read, so the mean is that of the raw, clipped signal.
         darkOffsets[r] = 0.0f;
-        if (!ReadVolts(r, working_->sampleRate(), kProbeSamples, working_->rawCodes(), working_->volts())) continue;
+        if (!ReadVolts(r, working_->sampleRate(), kProbeSamples, working_->rawCodes(), working_->volts())) {
+            allRead = false;
+            continue;
+        }
         float sum = 0.0f;
         for (float v : working_->volts().first(kProbeSamples)) sum += v;
         darkOffsets[r] = sum / static_cast<float>(kProbeSamples);
     }
+    return allRead;
+}
+
+bool FlickerSampler::MeasureDarkBehindShutter() {
+    const bool closed = shutter_(false);
+    const bool measured = MeasureDarkOffsets();
+    darkValid = true;
+    const bool opened = shutter_(true);
+    return closed && measured && opened;
 }
 
 int FlickerSampler::ChooseGain() {
@@ -88,12 +101,8 @@ int FlickerSampler::ChooseGain() {
 
 bool FlickerSampler::AcquireBlock(bool autoGain, int range) {
     if (!working_) return false;
-    if (!darkValid && hasShutter) {
-        shutter_(false);
-        MeasureDarkOffsets();
-        darkValid = true;
-        shutter_(true);
-    }
+    // A failed dark measurement does not stop the capture: the ranges it missed subtract nothing.
+    if (!darkValid && hasShutter) MeasureDarkBehindShutter();
     if (autoGain) range = ChooseGain();
     return ReadVolts(range, working_->sampleRate(), working_->capacity(), working_->rawCodes(), working_->volts());
 }

@@ -23,8 +23,9 @@ public:
     /// Fetches `count` codes at a gain range and sampling frequency; false when the meter failed.
     using FetchOperation = std::function<bool(int range, std::uint32_t rate, std::uint32_t count,
                                               std::span<std::uint16_t> codes)>;
-    /// Opens (true) or closes the meter's shutter and waits for it to settle.
-    using ShutterOperation = std::function<void(bool open)>;
+    /// Opens (true) or closes the meter's shutter and waits for it to settle; false when the
+    /// meter failed.
+    using ShutterOperation = std::function<bool(bool open)>;
 
     /// The state of a freshly opened meter: range 0, no dark offsets, dark subtraction on, no
     /// working analyser.
@@ -35,8 +36,11 @@ public:
     bool ReadVolts(int range, std::uint32_t rate, std::uint32_t count, std::span<std::uint16_t> codes,
                    std::span<float> volts);
     /// Mean of 512 unsubtracted samples per range; the meter must see no light. A range whose
-    /// read fails gets offset 0.
-    void MeasureDarkOffsets();
+    /// read fails gets offset 0 and makes the result false.
+    bool MeasureDarkOffsets();
+    /// Closes the shutter, measures the dark offsets, marks them valid and opens the shutter
+    /// again; false when any of these steps failed (the offsets are marked valid all the same).
+    bool MeasureDarkBehindShutter();
     /// The range with the largest unsaturated maximum (range 3 when none qualifies); keeps the
     /// current range after one read when its maximum lies between 1.0 V and 4.5 V.
     int ChooseGain();

@@ -149,6 +149,17 @@ bool DeviceList::DarkCalibrate(int slot) {
     return started && WaitReady(d, kMeasureBudget, kMeasurePause);
 }
 
+bool DeviceList::MeasureDarkOffsets(int slot, FlickerAnalyser& analyser) {
+    const BusyScope record = AcquireSlot(slot);
+    if (!record) return false;
+    FlickerSampler& sampler = (*record).sampler;
+    sampler.SetWorkingAnalyser(&analyser);
+    sampler.darkValid = false;
+    const bool ok = sampler.hasShutter ? sampler.MeasureDarkBehindShutter() : sampler.MeasureDarkOffsets();
+    sampler.SetWorkingAnalyser(nullptr);
+    return ok;
+}
+
 bool DeviceList::CaptureFlicker(int slot, bool autoGain, int gainIndex, FlickerAnalyser& analyser) {
     const BusyScope record = AcquireSlot(slot);
     if (!record) return false;

@@ -60,6 +60,10 @@ public:
 
     /// The meter's own dark calibration.
     bool DarkCalibrate(int slot);
+    /// The dark offset of every gain range, read at the analyser's sampling frequency through its
+    /// buffers: behind the closed shutter when the meter has one, otherwise the sensor must be
+    /// covered. False when the meter failed; the ranges it could not read get offset 0.
+    bool MeasureDarkOffsets(int slot, FlickerAnalyser& analyser);
     /// One flicker capture into the analyser's sample block; a gain index above 3 is used as 3.
     bool CaptureFlicker(int slot, bool autoGain, int gainIndex, FlickerAnalyser& analyser);
 

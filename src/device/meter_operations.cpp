@@ -70,8 +70,8 @@ bool ReadSpectralResult(DeviceRecord& d, SpectralResult& result) {
 
 bool MeasureSpectrum(DeviceRecord& d, SpectralResult& result, std::uint32_t mode, std::uint32_t timeSetting,
                      std::uint32_t reservedWord) {
-    StartMeasurement(d, mode, timeSetting, reservedWord, 0);
-    if (!ReadSpectralResult(d, result)) return false;
+    // A meter that did not measure still answers with its previous spectrum: not this reading.
+    if (!StartMeasurement(d, mode, timeSetting, reservedWord, 0) || !ReadSpectralResult(d, result)) return false;
     result.gainX = d.gainX;
     result.gainY = d.gainY;
     result.gainZ = d.gainZ;
@@ -98,7 +98,7 @@ void BindSampler(DeviceRecord& d) {
         [&d](int range, std::uint32_t rate, std::uint32_t count, std::span<std::uint16_t> codes) {
             return FetchFlickerBlock(d, range, rate, count, codes);
         },
-        [&d](bool open) { ShutterFor(d, open); }, d.hasShutter);
+        [&d](bool open) { return ShutterFor(d, open); }, d.hasShutter);
 }
 
 std::uint32_t ReadFileSize(DeviceRecord& d, std::string_view path) {

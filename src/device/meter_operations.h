@@ -34,7 +34,8 @@ bool StartMeasurement(DeviceRecord& device, std::uint32_t mode, std::uint32_t ti
 /// announced more spectral points or pixels than the host receives; a wavelength range longer
 /// than the record holds is cut to its first values.
 bool ReadSpectralResult(DeviceRecord& device, SpectralResult& result);
-/// StartMeasurement, ReadSpectralResult, then the meter's gains and correction matrix.
+/// StartMeasurement, ReadSpectralResult, then the meter's gains and correction matrix; false when
+/// the measurement or the reading failed.
 bool MeasureSpectrum(DeviceRecord& device, SpectralResult& result, std::uint32_t mode, std::uint32_t timeSetting,
                      std::uint32_t reservedWord);
 /// FlickerStart, WaitReady, FlickerRead of `count` samples into the first entries of `samples`.

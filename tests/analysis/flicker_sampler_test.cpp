@@ -10,9 +10,11 @@ namespace quavix {
 namespace {
 
 // A sensor behind the sampler's fetch and shutter operations: every range delivers one code
-// (or fails), and every call is logged ("fetch r n", "shutter open|close").
+// (or fails), the shutter moves (or fails), and every call is logged ("fetch r n",
+// "shutter open|close").
 struct FakeSensor {
     std::array<std::optional<std::uint16_t>, 4> code{};
+    bool shutterWorks = true;
     std::vector<std::string> log;
 
     void BindTo(FlickerSampler& sampler, bool hasShutter) {
@@ -23,7 +25,11 @@ struct FakeSensor {
                 for (auto& c : codes.first(count)) c = *code[range];
                 return true;
             },
-            [this](bool open) { log.push_back(open ? "shutter open" : "shutter close"); }, hasShutter);
+            [this](bool open) {
+                log.push_back(open ? "shutter open" : "shutter close");
+                return shutterWorks;
+            },
+            hasShutter);
     }
 };
 
@@ -82,7 +88,7 @@ TEST_F(SamplerTest, FailedFetchLeavesVoltsAndRangeOutsideTableFails) {
 TEST_F(SamplerTest, DarkOffsetsAreUnsubtractedMeansAndFailedRangesGetZero) {
     sampler.darkOffsets = {9, 9, 9, 9};
     sensor.code = {CodeFor(0.01), CodeFor(0.02), std::nullopt, CodeFor(0.04)};
-    sampler.MeasureDarkOffsets();
+    EXPECT_FALSE(sampler.MeasureDarkOffsets());
     EXPECT_NEAR(sampler.darkOffsets[0], 0.01, 1e-4);
     EXPECT_NEAR(sampler.darkOffsets[1], 0.02, 1e-4);
     EXPECT_EQ(sampler.darkOffsets[2], 0.0f);
@@ -96,7 +102,7 @@ TEST(FlickerSampler, DarkOffsetsWithoutWorkingAnalyserUseAnOwnOne) {
     FakeSensor sensor;
     sensor.code.fill(CodeFor(0.02));
     sensor.BindTo(sampler, false);
-    sampler.MeasureDarkOffsets();
+    EXPECT_TRUE(sampler.MeasureDarkOffsets());
     ASSERT_NE(sampler.workingAnalyser(), nullptr);
     EXPECT_EQ(sampler.workingAnalyser()->sampleRate(), 81920u);
     EXPECT_EQ(sampler.workingAnalyser()->capacity(), 10240u);
@@ -158,6 +164,36 @@ TEST(FlickerSampler, FirstCaptureWithShutterMeasuresDarkBehindIt) {
     sensor.log.clear();
     ASSERT_TRUE(sampler.AcquireBlock(false, 1));
     EXPECT_EQ(sensor.log, (std::vector<std::string>{"fetch 1 2048"}));
+}
+
+TEST(FlickerSampler, DarkBehindShutterReportsEveryFailingStep) {
+    auto analyser = CreateAnalyser(1024, 32768, 100, 1000);
+    FlickerSampler sampler;
+    FakeSensor sensor;
+    sensor.BindTo(sampler, true);
+    sampler.SetWorkingAnalyser(analyser.get());
+    const std::vector<std::string> steps = {"shutter close", "fetch 0 512", "fetch 1 512", "fetch 2 512",
+                                            "fetch 3 512",   "shutter open"};
+
+    sensor.code.fill(CodeFor(0.01));
+    EXPECT_TRUE(sampler.MeasureDarkBehindShutter());
+    EXPECT_EQ(sensor.log, steps);
+    EXPECT_TRUE(sampler.darkValid);
+
+    sensor.shutterWorks = false;
+    EXPECT_FALSE(sampler.MeasureDarkBehindShutter());
+    sensor.shutterWorks = true;
+    sensor.code[3] = std::nullopt;
+    EXPECT_FALSE(sampler.MeasureDarkBehindShutter());
+    EXPECT_EQ(sampler.darkOffsets[3], 0.0f);
+
+    // The capture goes on after a failed dark measurement.
+    sampler.darkValid = false;
+    sensor.code[3] = CodeFor(0.01);
+    sensor.shutterWorks = false;
+    sensor.log.clear();
+    EXPECT_TRUE(sampler.AcquireBlock(false, 0));
+    EXPECT_EQ(sensor.log.size(), steps.size() + 1);
 }
 
 TEST_F(SamplerTest, CaptureWithoutShutterAndWithAutomaticGain) {

@@ -186,6 +186,34 @@ TEST_F(DeviceListTest, DarkCalibrationUsesTheMetersForm) {
     EXPECT_FALSE(list.DarkCalibrate(9));
 }
 
+TEST_F(DeviceListTest, DarkOffsetsBehindTheShutterOrUnderACover) {
+    auto shuttered = bridge.Attach(Meter("BR-A"));
+    SimulatedMeterConfig covered = Meter("BR-B");
+    covered.modelCode = 0xA3;  // a TX4-A: no shutter
+    covered.light.dcVolts = 0.0;
+    auto bare = bridge.Attach(covered);
+    list.MonitorPoll();
+    auto analyser = CreateAnalyser(1024, 8192, 100, 1000);
+    // The simulated sensor's dark levels of the four ranges, in volts, rounded to whole codes.
+    const std::array<double, 4> dark = {0.010, 0.012, 0.015, 0.020};
+
+    for (const auto& [serial, meter] : {std::pair{"BR-A", shuttered}, {"BR-B", bare}}) {
+        ASSERT_TRUE(list.MeasureDarkOffsets(list.SlotForSerial(serial), *analyser)) << serial;
+        std::shared_ptr<DeviceRecord> record;
+        for (record = list.Head(); record->bridgeSerial != serial;) record = list.Next(*record);
+        for (int r = 0; r < 4; ++r) EXPECT_NEAR(record->sampler.darkOffsets[r], dark[r], 5.0 / 65536) << serial << r;
+        EXPECT_EQ(record->sampler.workingAnalyser(), nullptr);
+        const auto codes = meter->ReceivedCodes();
+        EXPECT_EQ(std::count(codes.begin(), codes.end(), 0x5010), record->hasShutter ? 2 : 0) << serial;
+    }
+    EXPECT_TRUE(shuttered->shutterOpen());
+
+    // Pulled out during the measurement: a failure, however many ranges were read before.
+    shuttered->SetFaults({.unplugAfterTransfers = 4});
+    EXPECT_FALSE(list.MeasureDarkOffsets(list.SlotForSerial("BR-A"), *analyser));
+    EXPECT_FALSE(list.MeasureDarkOffsets(9, *analyser));
+}
+
 // The meter vanishes in the middle of the data phase of its block: the capture fails, the next
 // poll closes its record, the other meter keeps its slot.
 TEST_F(DeviceListTest, MeterPulledOutMidCapture) {

@@ -130,6 +130,15 @@ TEST(MeasureSpectrum, FillsTheResultWithSpectrumPixelsAndCalibration) {
     EXPECT_FLOAT_EQ(result->illuminance, 6.0f * flat->illuminance);
 }
 
+TEST(MeasureSpectrum, AMeasurementTheMeterRefusedIsNoReading) {
+    SimulatedLink link(SimulatedMeterConfig{});
+    ASSERT_TRUE(link.Open());
+    link.meter->SetFaults({.answer = MeterFaults::Answer::BadStatus, .answerFaultCode = 0x1007});
+    auto result = CreateSpectralResult();
+    EXPECT_FALSE(MeasureSpectrum(link.record, *result, 1, 100, 0));
+    EXPECT_EQ(result->spectrum.count, 0);
+}
+
 TEST(ReadSpectralResult, RefusesAnnouncementsBeyondTheHostBuffers) {
     for (auto [points, pixels] : {std::pair{1025.0f, 256u}, {401.0f, 1025u}, {-3.0f, 256u}}) {
         SimulatedMeterConfig config;

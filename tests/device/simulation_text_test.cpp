@@ -20,6 +20,18 @@ TEST(SimulationText, TermsBuildTheLightAndTheMeter) {
     EXPECT_EQ(light.rects[0].depthVolts, 0.5);
     EXPECT_EQ(light.noiseRmsVolts, 0.002);
     EXPECT_EQ(parsed.meter->unplugAfter, std::chrono::milliseconds(2500));
+    EXPECT_TRUE(parsed.meter->shutterFitted);
+}
+
+TEST(SimulationText, ShutterZeroIsAMeterWithoutOne) {
+    const auto bare = ParseSimulation("dc=0;shutter=0");
+    ASSERT_TRUE(bare.meter);
+    EXPECT_FALSE(bare.meter->shutterFitted);
+    EXPECT_EQ(bare.meter->modelCode, 0xA3);  // TX4-A
+    const auto fitted = ParseSimulation("shutter=0;shutter=1");
+    ASSERT_TRUE(fitted.meter);
+    EXPECT_TRUE(fitted.meter->shutterFitted);
+    EXPECT_EQ(fitted.meter->modelCode, 0xAD);  // TX4-AX
 }
 
 TEST(SimulationText, EmptyIsASteadyLightWithALittleRipple) {
@@ -33,7 +45,7 @@ TEST(SimulationText, EmptyIsASteadyLightWithALittleRipple) {
 
 TEST(SimulationText, AMalformedTermIsNamed) {
     for (const char* bad : {"dc", "dc=", "dc=x", "sine=100", "sine=0:1", "rect=120:1.5:0.5", "rect=120:0.5",
-                            "noise=-1", "glow=3", "dc=1:2", "sine=100:0.3x"}) {
+                            "noise=-1", "glow=3", "dc=1:2", "sine=100:0.3x", "shutter=2", "shutter=0.5"}) {
         const auto parsed = ParseSimulation(std::string("dc=1;") + bad);
         EXPECT_FALSE(parsed.meter) << bad;
         EXPECT_EQ(parsed.badTerm, bad);

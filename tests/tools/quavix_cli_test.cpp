@@ -1,9 +1,13 @@
 // Runs the built quavix-cli as a user or a script would, and checks what it prints and returns.
 #include <gtest/gtest.h>
 
+#include <poll.h>
+#include <pty.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -43,6 +47,42 @@ protected:
                                     (dir / "err").string();
         const int status = std::system(command.c_str());
         return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Slurp(dir / "out"), Slurp(dir / "err")};
+    }
+
+    // Runs the CLI with stdin and stderr on a pseudo-terminal, as a person at a terminal would,
+    // typing `answer` each time `prompt` appears; stdout goes to a file as before.
+    Outcome CliAtTerminal(const std::string& arguments, const std::string& prompt, const std::string& answer) const {
+        const std::string command = "XDG_CONFIG_HOME=" + dir.string() + " " + std::string(QUAVIX_CLI) + " " +
+                                    arguments + " >" + (dir / "out").string();
+        int terminal = -1;
+        const pid_t child = ::forkpty(&terminal, nullptr, nullptr, nullptr);
+        if (child < 0) return {-1, "", "forkpty failed"};
+        if (child == 0) {
+            ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        std::string screen;
+        std::size_t unanswered = 0;  // where the prompts not yet answered may start
+        for (;;) {
+            // The time limit only ends a run that hangs; a run that works never comes near it.
+            pollfd ready{terminal, POLLIN, 0};
+            if (::poll(&ready, 1, 60000) <= 0) {
+                ::kill(-child, SIGKILL);  // the CLI leads its own process group on the terminal
+                break;
+            }
+            std::array<char, 4096> buffer;
+            const ssize_t n = ::read(terminal, buffer.data(), buffer.size());
+            if (n <= 0) break;  // the CLI has ended and closed the terminal
+            screen.append(buffer.data(), static_cast<std::size_t>(n));
+            for (std::size_t at; (at = screen.find(prompt, unanswered)) != std::string::npos;) {
+                unanswered = at + prompt.size();
+                if (::write(terminal, answer.data(), answer.size()) != static_cast<ssize_t>(answer.size())) break;
+            }
+        }
+        ::close(terminal);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Slurp(dir / "out"), screen};
     }
 
     std::filesystem::path dir;
@@ -125,9 +165,10 @@ TEST_F(CliTest, AnalyseGivesPstLMForTwentySecondsOrMore) {
 }
 
 TEST_F(CliTest, PstLMMeasurementWithProgress) {
-    const Outcome run = Cli("pstlm --simulate 'dc=1.5;sine=8.8:0.004725' --json");
+    const Outcome run = Cli("pstlm --simulate 'dc=1.5;sine=8.8:0.004725' --dark --json");
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_NEAR(*JsonNumber(run.out, "pstLM"), 0.712, 0.004);
+    EXPECT_NE(run.out.find("\"darkOffsets\":[0.00999"), std::string::npos) << run.out;
     EXPECT_NE(run.err.find("PstLM capture: 100 %"), std::string::npos);
 }
 
@@ -164,6 +205,16 @@ TEST_F(CliTest, MeterFailuresExitWithOne) {
     EXPECT_EQ(save.exitCode, 1);
     EXPECT_NE(save.err.find("cannot be written"), std::string::npos) << save.err;
 
+    // Pulled out while it measures its spectrum, or while its shutter is closed for the dark.
+    for (const auto& [arguments, message] :
+         {std::pair{"illuminance --simulate 'unplug=0.05' --json", "the spectral measurement of SIM00001"},
+          {"measure --simulate 'unplug=0.2' --dark --json", "the dark calibration behind the shutter of SIM00001"}}) {
+        const Outcome run = Cli(arguments);
+        EXPECT_EQ(run.exitCode, 1) << arguments;
+        EXPECT_NE(run.err.find(message), std::string::npos) << run.err;
+        EXPECT_TRUE(run.out.empty()) << run.out;
+    }
+
     // No meter on this machine's USB bus (or no bus at all): either way a failure, not a crash.
     const Outcome none = Cli("measure --usb-id 1234:5678");
     EXPECT_EQ(none.exitCode, 1) << none.err;
@@ -182,6 +233,70 @@ TEST_F(CliTest, DevicesListsTheSimulatedMeter) {
     EXPECT_NE(run.out.find("\"meterSerial\":\"SIM00001\""), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("\"modelName\":\"TX4-AX\""), std::string::npos);
     EXPECT_EQ(*JsonNumber(run.out, "wavelengthStart"), 380);
+}
+
+// An equal-energy spectrum (the simulated meter's: 1 mW/(m²·nm) from 380 to 780 nm, gains 1):
+// Y = 0.683 × the sum of the published y-bar over 380-780 nm (106.856426) = 72.98294 lux, and
+// likewise X = 72.98202 and Z = 72.97587 from x-bar and z-bar.
+TEST_F(CliTest, IlluminanceOfTheSimulatedMeter) {
+    const Outcome text = Cli("illuminance --simulate ''");
+    ASSERT_EQ(text.exitCode, 0) << text.err;
+    EXPECT_EQ(text.out, "Illuminance from SIM00001 (TX4-AX): 72.98 Lux\n");
+
+    const Outcome json = Cli("illuminance --simulate 'shutter=0' --json");
+    ASSERT_EQ(json.exitCode, 0) << json.err;
+    EXPECT_NEAR(*JsonNumber(json.out, "illuminance"), 72.98294, 1e-3);
+    EXPECT_NEAR(*JsonNumber(json.out, "X"), 72.98202, 1e-3);
+    EXPECT_NEAR(*JsonNumber(json.out, "Y"), 72.98294, 1e-3);
+    EXPECT_NEAR(*JsonNumber(json.out, "Z"), 72.97587, 1e-3);
+    EXPECT_NE(json.out.find("\"unit\":\"Lux\""), std::string::npos) << json.out;
+    EXPECT_NE(json.out.find("\"meter\":\"SIM00001\""), std::string::npos) << json.out;
+    EXPECT_NE(json.out.find("\"modelName\":\"TX4-A\""), std::string::npos) << json.out;
+}
+
+// The simulated sensor's dark levels of the four gain ranges, in volts; the offsets measured are
+// their nearest codes' voltages, within half a code (5 V / 65536 / 2).
+constexpr std::array<double, 4> kDarkLevels = {0.010, 0.012, 0.015, 0.020};
+constexpr double kHalfCode = 5.0 / 65536 / 2;
+
+void ExpectDarkOffsets(const std::string& json) {
+    const std::regex array("\"darkOffsets\":\\[([^,]+),([^,]+),([^,]+),([^\\]]+)\\]");
+    std::smatch match;
+    ASSERT_TRUE(std::regex_search(json, match, array)) << json;
+    for (int r = 0; r < 4; ++r) EXPECT_NEAR(std::stod(match[r + 1]), kDarkLevels[r], kHalfCode) << "gain " << r + 1;
+}
+
+TEST_F(CliTest, DarkCalibrationBehindTheShutter) {
+    const Outcome json = Cli("measure --simulate 'dc=1.2' --dark --json");
+    ASSERT_EQ(json.exitCode, 0) << json.err;
+    ExpectDarkOffsets(json.out);
+    // Range 0 sees 1.2 V of light on its 0.010 V dark level; the offset takes the dark away.
+    EXPECT_NEAR(*JsonNumber(json.out, "dcVolts"), 1.2, kHalfCode * 2);
+
+    const Outcome text = Cli("measure --simulate 'dc=1.2' --dark");
+    ASSERT_EQ(text.exitCode, 0) << text.err;
+    EXPECT_EQ(text.out.rfind("Dark offsets of SIM00001: gain 1 0.0", 0), 0u) << text.out;
+    EXPECT_EQ(Count(text.out.substr(0, text.out.find('\n')), " V"), 4) << text.out;
+}
+
+TEST_F(CliTest, DarkCalibrationWithoutShutterAsksAtTheTerminal) {
+    const Outcome refused = Cli("measure --simulate 'shutter=0' --dark </dev/null");
+    EXPECT_EQ(refused.exitCode, 2);
+    EXPECT_NE(refused.err.find("SIM00001 (TX4-A) has no shutter"), std::string::npos) << refused.err;
+    EXPECT_TRUE(refused.out.empty());
+
+    // The user covers the sensor (the light is 0), presses Enter, uncovers it and presses Enter.
+    const Outcome covered = CliAtTerminal("measure --simulate 'dc=0;shutter=0' --dark --json", "press Enter", "\n");
+    ASSERT_EQ(covered.exitCode, 0) << covered.err;
+    EXPECT_EQ(Count(covered.err, "press Enter"), 2) << covered.err;
+    EXPECT_LT(covered.err.find("Cover the sensor of SIM00001 (TX4-A)"), covered.err.find("Uncover the sensor"));
+    ExpectDarkOffsets(covered.out);
+
+    // End of input (Ctrl-D) at the question gives up.
+    const Outcome cancelled = CliAtTerminal("pstlm --simulate 'shutter=0' --dark", "press Enter", "\x04");
+    EXPECT_EQ(cancelled.exitCode, 1);
+    EXPECT_NE(cancelled.err.find("dark calibration cancelled"), std::string::npos) << cancelled.err;
+    EXPECT_TRUE(cancelled.out.empty());
 }
 
 }  // namespace

@@ -17,16 +17,24 @@ Commands:
       or more). --filter switches the 100-tap FIR low-pass on with that cut-off.
   devices [--json]
       The attached meters with their identity.
-  measure [--rate HZ] [--samples N] [--gain 1-4|auto] [--filter HZ] [--count K] [--save FILE] [--json]
+  illuminance [--json]
+      One illuminance reading of the first meter from its spectrum, with the meter's unit label
+      (Lv for a meter with a shutter other than the TX4-AX, otherwise Lux).
+  measure [--rate HZ] [--samples N] [--gain 1-4|auto] [--filter HZ] [--count K] [--save FILE] [--dark] [--json]
       K captures from the first meter (default 16384 samples at 32768 Hz, automatic gain, one
       block) with the figures of each; --save writes the data file of the last one.
-  pstlm [--save FILE] [--json]
+  pstlm [--save FILE] [--dark] [--json]
       The 180-second PstLM measurement (737280 samples at 4096 Hz), with progress on stderr.
 
-Meter options (devices, measure, pstlm):
+  --dark measures the dark offsets of the four gain ranges first and prints them. A meter with
+  a shutter closes it; for one without, you are asked to cover the sensor and to uncover it
+  afterwards (Enter to go on), which needs a terminal on stdin.
+
+Meter options (devices, illuminance, measure, pstlm):
   --simulate SPEC   a simulated meter whose light is SPEC, terms separated by ";":
                     dc=V, sine=HZ:V, rect=HZ:DUTY:V (peak-to-peak), noise=V (RMS),
-                    unplug=S (the meter is pulled out after S seconds of its time);
+                    unplug=S (the meter is pulled out after S seconds of its time),
+                    shutter=0 (a TX4-A without a shutter instead of a TX4-AX with one);
                     an empty SPEC is a steady light with a little 100 Hz ripple
   --usb-id VID:PID  also look for USB meters with this ID (hexadecimal), repeatable; more IDs
                     can stand in the configuration file ($XDG_CONFIG_HOME or ~/.config)/qxcon.ini,
@@ -51,7 +59,8 @@ int main(int argc, char** argv) {
         return 0;
     }
     const std::map<std::string, int (*)(const std::vector<std::string>&)> commands = {
-        {"analyse", RunAnalyse}, {"devices", RunDevices}, {"measure", RunMeasure}, {"pstlm", RunPstLM}};
+        {"analyse", RunAnalyse}, {"devices", RunDevices},   {"illuminance", RunIlluminance},
+        {"measure", RunMeasure}, {"pstlm", RunPstLM}};
     const auto command = commands.find(words[0]);
     try {
         if (command == commands.end()) throw CliError{kExitUsage, "unknown command \"" + words[0] + "\" (try --help)"};

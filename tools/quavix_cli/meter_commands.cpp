@@ -6,6 +6,7 @@
 #include "capture/pstlm_worker.h"
 #include "cli_error.h"
 #include "commands.h"
+#include "dark_calibration.h"
 #include "figure_output.h"
 #include "meter_session.h"
 
@@ -17,8 +18,6 @@
 namespace quavix::cli {
 
 namespace {
-
-const std::set<std::string> kMeterOptions = {"--simulate", "--usb-id"};
 
 std::set<std::string> With(std::set<std::string> options) {
     options.insert(kMeterOptions.begin(), kMeterOptions.end());
@@ -102,7 +101,8 @@ int RunDevices(const std::vector<std::string>& words) {
 }
 
 int RunMeasure(const std::vector<std::string>& words) {
-    const Arguments args(words, With({"--rate", "--samples", "--gain", "--filter", "--count", "--save"}), {"--json"});
+    const Arguments args(words, With({"--rate", "--samples", "--gain", "--filter", "--count", "--save"}),
+                         {"--json", "--dark"});
     const auto rate = static_cast<std::uint32_t>(args.Integer("--rate", 32768, 1, 1000000));
     const auto samples = static_cast<std::uint32_t>(args.Integer("--samples", 16384, 4, kMaxSampleCount));
     const auto count = args.Integer("--count", 1, 1, 1000000);
@@ -117,10 +117,12 @@ int RunMeasure(const std::vector<std::string>& words) {
     const int slot = session.list->SlotForSerial(meter->bridgeSerial);
     auto block = CreateAnalyser(samples, rate, 100, cutoff);
     if (!block) throw CliError{kExitFailure, "no memory for " + std::to_string(samples) + " samples"};
+    const auto darkOffsets = DarkCalibrationFor(args, session, *meter, *block);
 
     JsonWriter json;
     json.BeginObject();
     MeterJson(json, *meter);
+    DarkOffsetsJson(json, darkOffsets);
     json.Key("blocks");
     json.BeginArray();
     for (long long k = 1; k <= count; ++k) {
@@ -149,11 +151,12 @@ int RunMeasure(const std::vector<std::string>& words) {
 }
 
 int RunPstLM(const std::vector<std::string>& words) {
-    const Arguments args(words, With({"--save"}), {"--json"});
+    const Arguments args(words, With({"--save"}), {"--json", "--dark"});
     MeterSession session = OpenMeters(args);
     const auto meter = FirstMeter(session);
     auto block = CreateAnalyser(737280, kPstRate, 100, 1000);
     if (!block) throw CliError{kExitFailure, "no memory for the PstLM block"};
+    const auto darkOffsets = DarkCalibrationFor(args, session, *meter, *block);
 
     std::optional<PstLmResult> result;
     std::atomic<bool> captured{false};
@@ -181,6 +184,7 @@ int RunPstLM(const std::vector<std::string>& words) {
         JsonWriter json;
         json.BeginObject();
         MeterJson(json, *meter);
+        DarkOffsetsJson(json, darkOffsets);
         FiguresJson(json, *block, result->pst);
         json.EndObject();
         std::printf("%s\n", json.str().c_str());

@@ -6,8 +6,13 @@
 #include "device/virtual_clock.h"
 
 #include <memory>
+#include <set>
+#include <string>
 
 namespace quavix::cli {
+
+/// The options OpenMeters reads.
+inline const std::set<std::string> kMeterOptions = {"--simulate", "--usb-id"};
 
 struct MeterSession {
     std::unique_ptr<VirtualClock> simulatedTime;  ///< set for a simulated meter: its waits take no real time

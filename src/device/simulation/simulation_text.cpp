@@ -10,6 +10,8 @@ namespace quavix {
 
 namespace {
 
+constexpr std::uint16_t kShutterlessModel = 0xA3;
+
 // The numbers of "a:b:c", all of them finite decimals, or none.
 std::optional<std::vector<double>> Numbers(std::string_view text) {
     std::vector<double> values;
@@ -51,6 +53,13 @@ bool AddTerm(std::string_view term, SimulatedMeterConfig& meter) {
     }
     if (name == "unplug" && v->size() == 1 && (*v)[0] >= 0.0 && (*v)[0] < 1e6) {
         meter.unplugAfter = std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::duration<double>((*v)[0]));
+        return true;
+    }
+    if (name == "shutter" && v->size() == 1 && ((*v)[0] == 0.0 || (*v)[0] == 1.0)) {
+        // Without a shutter the meter is a TX4-A, whose sensor must be covered by hand.
+        const bool fitted = (*v)[0] == 1.0;
+        meter.shutterFitted = fitted;
+        meter.modelCode = fitted ? SimulatedMeterConfig{}.modelCode : kShutterlessModel;
         return true;
     }
     return false;

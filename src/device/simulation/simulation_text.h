@@ -17,7 +17,8 @@ struct ParsedSimulation {
 /// Terms separated by ";": "dc=V" the steady level in volts, "sine=HZ:V" a sine of that peak
 /// amplitude, "rect=HZ:DUTY:V" a rectangular wave of that duty cycle and peak-to-peak volts,
 /// "noise=V" seeded noise of that RMS, "unplug=S" the meter pulled out S seconds after it was
-/// plugged in. An empty text is a steady 1.0 V with 20 mV of 100 Hz ripple. Everything else is
+/// plugged in, "shutter=0" a meter without a shutter (a TX4-A) instead of one with (a TX4-AX,
+/// "shutter=1"). An empty text is a steady 1.0 V with 20 mV of 100 Hz ripple. Everything else is
 /// the default simulated meter.
 ParsedSimulation ParseSimulation(std::string_view spec);
 
