@@ -84,6 +84,22 @@ TEST(PstLM, SineAt8_8HzWithModulationOf0_63PercentIsAbout0_712) {
     EXPECT_NEAR(*pst, 0.712, 0.004);
 }
 
+// The same light must read the same at every rate the sampler offers from 2000 Hz on: the chain
+// designed for a rate must hold its precision when its corners are tiny against the rate. The
+// records are as short as the computation takes (one second past the settling time); at 4096 Hz
+// that reads 0.71157, against 0.71163 for the full 180 s.
+TEST(PstLM, SameLightGivesTheSameValueAtEveryRate) {
+    const double mean = 1.5;
+    const auto at4096 = ComputePstLM(Light(4096, 21, mean, {{8.8, 0.5 * 0.0063 * mean}}), 4096);
+    ASSERT_TRUE(at4096);
+    EXPECT_NEAR(*at4096, 0.7116, 0.0005);
+    for (std::uint32_t fs : {2000u, 2048u, 8192u, 10240u, 16384u, 20480u, 32768u, 40960u, 65536u, 81920u, 102400u}) {
+        const auto pst = ComputePstLM(Light(fs, 21, mean, {{8.8, 0.5 * 0.0063 * mean}}), fs);
+        ASSERT_TRUE(pst) << fs;
+        EXPECT_NEAR(*pst, *at4096, 0.005 * *at4096) << fs;
+    }
+}
+
 TEST(PstLM, SteadyLightIsZero) {
     const auto x = Light(4096, 30, 2.0, {});
     EXPECT_EQ(ComputePstLM(x, 4096), 0.0);
