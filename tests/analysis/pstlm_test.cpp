@@ -26,9 +26,37 @@ std::vector<float> Light(std::uint32_t fs, double seconds, double mean, const st
     return x;
 }
 
+// The filters of the chain, stage by stage: the low-pass and the weighting as one filter each or as
+// a cascade of sections.
+struct ChainFilters {
+    IirCoefficients highPass;
+    std::vector<IirCoefficients> lowPass;
+    std::vector<IirCoefficients> weighting;
+    IirCoefficients smoothing;
+};
+
+template <std::size_t Order>
+IirCoefficients Coefficients(const IirSection<Order>& s) {
+    return {{s.b.begin(), s.b.end()}, {s.a.begin(), s.a.end()}};
+}
+
+ChainFilters Cascade(const PstSections& s) {
+    return {Coefficients(s.highPass),
+            {Coefficients(s.lowPass[0]), Coefficients(s.lowPass[1]), Coefficients(s.lowPass[2])},
+            {Coefficients(s.weighting[0]), Coefficients(s.weighting[1])},
+            Coefficients(s.smoothing)};
+}
+
+// What the chain runs at fs: the binding set at 4096 Hz, the designed sections elsewhere.
+ChainFilters FiltersAt(std::uint32_t fs) {
+    if (fs != kPstRate) return Cascade(DesignPstSections(fs));
+    const PstFilters& f = BindingPstFilters();
+    return {f.highPass, {f.lowPass}, {f.weighting}, f.smoothing};
+}
+
 // The computation as written, stage by stage over whole arrays: extended-precision sums, every
 // filter a separate pass, and the classes counted against the boundaries of a sorted copy.
-double StraightforwardPst(const std::vector<float>& x, std::uint32_t fs, const PstFilters& f) {
+double StraightforwardPst(const std::vector<float>& x, std::uint32_t fs, const ChainFilters& f) {
     const std::size_t n = x.size();
     long double sum = 0;
     for (float v : x) sum += v;
@@ -48,7 +76,9 @@ double StraightforwardPst(const std::vector<float>& x, std::uint32_t fs, const P
     std::vector<double> v = filter(f.highPass, u);
     const std::size_t r = static_cast<std::size_t>(0.1 * fs + 0.5);
     for (std::size_t i = 0; i < r; ++i) v[i] *= static_cast<double>(i) / (r - 1);
-    std::vector<double> z = filter(f.weighting, filter(f.lowPass, v));
+    std::vector<double> z = v;
+    for (const IirCoefficients& c : f.lowPass) z = filter(c, z);
+    for (const IirCoefficients& c : f.weighting) z = filter(c, z);
     for (double& q : z) q *= q;
     const std::vector<double> s = filter(f.smoothing, z);
     std::vector<double> pinst(s.begin() + 20 * fs, s.end());
@@ -125,16 +155,27 @@ TEST(PstLM, RefusesWhatCannotBeClassified) {
 TEST(PstLM, EqualsTheStraightforwardComputation) {
     for (std::uint32_t fs : {4096u, 2000u, 8192u}) {
         const auto x = Light(fs, 60, 1.2, {{8.8, 0.004}, {3.1, 0.01}, {23.0, 0.02}}, 0.001);
-        const PstFilters& f = fs == 4096 ? BindingPstFilters() : DesignPstFilters(fs);
-        const double expected = StraightforwardPst(x, fs, f);
+        const double expected = StraightforwardPst(x, fs, FiltersAt(fs));
         const auto pst = ComputePstLM(x, fs);
         ASSERT_TRUE(pst) << fs;
         EXPECT_NEAR(*pst, expected, 1e-6 * expected) << fs;
     }
 }
 
-TEST(PstFilters, DesignAt4096HzReproducesTheBindingSet) {
-    const PstFilters designed = DesignPstFilters(4096);
+// The sections designed for 4096 Hz, multiplied out, must give the binding set.
+TEST(PstFilters, SectionsDesignedAt4096HzReproduceTheBindingSet) {
+    const auto multiply = [](const std::vector<IirCoefficients>& sections) {
+        IirCoefficients product{{1.0}, {1.0}};
+        const auto times = [](const std::vector<double>& p, const std::vector<double>& q) {
+            std::vector<double> r(p.size() + q.size() - 1, 0.0);
+            for (std::size_t i = 0; i < p.size(); ++i)
+                for (std::size_t j = 0; j < q.size(); ++j) r[i + j] += p[i] * q[j];
+            return r;
+        };
+        for (const IirCoefficients& s : sections) product = {times(product.b, s.b), times(product.a, s.a)};
+        return product;
+    };
+    const ChainFilters designed = Cascade(DesignPstSections(4096));
     const PstFilters& binding = BindingPstFilters();
     const auto compare = [](const IirCoefficients& d, const IirCoefficients& b, double tolerance, const char* name) {
         ASSERT_EQ(d.b.size(), b.b.size()) << name;
@@ -143,8 +184,8 @@ TEST(PstFilters, DesignAt4096HzReproducesTheBindingSet) {
         for (std::size_t i = 0; i < b.a.size(); ++i) EXPECT_NEAR(d.a[i], b.a[i], tolerance * std::fabs(b.a[i])) << name << " a" << i;
     };
     compare(designed.highPass, binding.highPass, 1e-9, "high-pass");
-    compare(designed.lowPass, binding.lowPass, 1e-6, "low-pass");  // its gain agrees to 4e-7
-    compare(designed.weighting, binding.weighting, 1e-6, "weighting");
+    compare(multiply(designed.lowPass), binding.lowPass, 1e-6, "low-pass");  // its gain agrees to 4e-7
+    compare(multiply(designed.weighting), binding.weighting, 1e-6, "weighting");
     compare(designed.smoothing, binding.smoothing, 1e-9, "smoothing");
 }
 
