@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <random>
 #include <vector>
@@ -114,16 +115,17 @@ TEST(PstLM, SineAt8_8HzWithModulationOf0_63PercentIsAbout0_712) {
     EXPECT_NEAR(*pst, 0.712, 0.004);
 }
 
-// The same light must read the same at every rate the sampler offers from 2000 Hz on: the chain
-// designed for a rate must hold its precision when its corners are tiny against the rate. The
-// records are as short as the computation takes (one second past the settling time); at 4096 Hz
-// that reads 0.71157, against 0.71163 for the full 180 s.
+// The same light must read the same at every rate served: those the sampler offers from 2000 Hz on,
+// and the lowest and highest served. The chain designed for a rate must hold its precision when
+// its corners are tiny against the rate. The records are as short as the computation takes (one
+// second past the settling time); at 4096 Hz that reads 0.71157, against 0.71163 for the full 180 s.
 TEST(PstLM, SameLightGivesTheSameValueAtEveryRate) {
     const double mean = 1.5;
     const auto at4096 = ComputePstLM(Light(4096, 21, mean, {{8.8, 0.5 * 0.0063 * mean}}), 4096);
     ASSERT_TRUE(at4096);
     EXPECT_NEAR(*at4096, 0.7116, 0.0005);
-    for (std::uint32_t fs : {2000u, 2048u, 8192u, 10240u, 16384u, 20480u, 32768u, 40960u, 65536u, 81920u, 102400u}) {
+    for (std::uint32_t fs : {kMinPstRate, 2048u, 8192u, 10240u, 16384u, 20480u, 32768u, 40960u, 65536u, 81920u, 102400u,
+                             kMaxPstRate}) {
         const auto pst = ComputePstLM(Light(fs, 21, mean, {{8.8, 0.5 * 0.0063 * mean}}), fs);
         ASSERT_TRUE(pst) << fs;
         EXPECT_NEAR(*pst, *at4096, 0.005 * *at4096) << fs;
@@ -142,12 +144,23 @@ TEST(PstLM, EqualInstantaneousValuesGiveSqrtOf0_5096TimesTheValue) {
 
 TEST(PstLM, RefusesWhatCannotBeClassified) {
     EXPECT_FALSE(ComputePstLM(Light(1024, 30, 1.0, {{8.8, 0.01}}), 1024));
+    // Just long enough at the highest rate served and one hertz above it.
+    const std::vector<float> steady(kPstSettlingSeconds * (kMaxPstRate + 1) + 1, 1.0f);
+    EXPECT_EQ(ComputePstLM(std::span(steady).first(steady.size() - 20), kMaxPstRate), 0.0);
+    EXPECT_FALSE(ComputePstLM(steady, kMaxPstRate + 1));
     EXPECT_FALSE(ComputePstLM(Light(4096, 30, 0.0, {{8.8, 0.01}}), 4096));
     EXPECT_FALSE(ComputePstLM(Light(4096, 30, -1.0, {{8.8, 0.01}}), 4096));
     EXPECT_FALSE(ComputePstLM(Light(4096, 20, 1.0, {{8.8, 0.01}}), 4096));  // only settling
     EXPECT_TRUE(ComputePstLM(Light(4096, 20.01, 1.0, {{8.8, 0.01}}), 4096));
     EXPECT_FALSE(ComputePstLM({}, 4096));
     EXPECT_FALSE(PstFromInstantaneous({}));
+}
+
+// An infinite sample (from a data file with an absurd number, say) must not come out as NaN.
+TEST(PstLM, RefusesASignalWhoseSensationIsNotFinite) {
+    auto x = Light(4096, 21, 1.0, {{8.8, 0.01}});
+    x[30000] = std::numeric_limits<float>::infinity();
+    EXPECT_FALSE(ComputePstLM(x, 4096));
 }
 
 // The one-pass chain must give what the stage-by-stage computation gives, at the binding rate and
