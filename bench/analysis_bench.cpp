@@ -62,17 +62,23 @@ void BM_Analyse(benchmark::State& state, std::uint32_t n, std::uint32_t rate, bo
 BENCHMARK_CAPTURE(BM_Analyse, default, 16384, 32768, true)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Analyse, pstlm, 737280, 4096, true)->Unit(benchmark::kMillisecond);
 
-// 180 s at 4096 Hz: 737280 samples through the flickermeter chain and the classifier.
-void BM_ComputePstLM(benchmark::State& state) {
-    std::vector<float> x(737280);
+// The light of the PstLM tests through the flickermeter chain and the classifier.
+void BM_ComputePstLM(benchmark::State& state, std::uint32_t rate, double seconds) {
+    std::vector<float> x(static_cast<std::size_t>(seconds * rate));
     for (std::size_t i = 0; i < x.size(); ++i)
-        x[i] = static_cast<float>(1.5 + 0.0047 * std::sin(2 * std::numbers::pi * 8.8 * i / 4096));
+        x[i] = static_cast<float>(1.5 + 0.0047 * std::sin(2 * std::numbers::pi * 8.8 * i / rate));
     for (auto _ : state) {
-        const auto pst = quavix::ComputePstLM(x, 4096);
+        const auto pst = quavix::ComputePstLM(x, rate);
         benchmark::DoNotOptimize(pst);
     }
-    state.counters["pst"] = *quavix::ComputePstLM(x, 4096);
+    state.counters["pst"] = *quavix::ComputePstLM(x, rate);
 }
+
+// 180 s at 4096 Hz: 737280 samples by the binding set.
+void BM_ComputePstLM(benchmark::State& state) { BM_ComputePstLM(state, 4096, 180); }
 BENCHMARK(BM_ComputePstLM)->Unit(benchmark::kMillisecond);
+// At the sampler's highest rate by the designed sections: the 20 s of settling and one second
+// more, the shortest record that gives a value.
+BENCHMARK_CAPTURE(BM_ComputePstLM, 102400, 102400, 21.0)->Unit(benchmark::kMillisecond);
 
 }  // namespace

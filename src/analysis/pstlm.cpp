@@ -2,9 +2,10 @@
 #include "analysis/pstlm.h"
 
 #include <algorithm>
-#include <array>
-#include <memory>
 #include <cmath>
+#include <complex>
+#include <limits>
+#include <memory>
 #include <new>
 #include <numbers>
 
@@ -17,44 +18,64 @@ constexpr std::size_t kPstBlock = 2048;
 // In class widths: how close to a class boundary a value must be for the exact comparison.
 constexpr double kNearBoundary = 1e-3;
 
-// Polynomials in z^-1 (or in s), lowest power first.
-using Polynomial = std::vector<double>;
-
-Polynomial Multiply(const Polynomial& p, const Polynomial& q) {
-    Polynomial r(p.size() + q.size() - 1, 0.0);
-    for (std::size_t i = 0; i < p.size(); ++i)
-        for (std::size_t j = 0; j < q.size(); ++j) r[i + j] += p[i] * q[j];
-    return r;
+// What s^m becomes under s = k (1 - z^-1) / (1 + z^-1), once both sides of a transfer function of
+// this order are multiplied by (1 + z^-1)^Order, without its factor k^m: (1 - z^-1)^m (1 + z^-1)^(Order - m),
+// lowest power first.
+template <std::size_t Order>
+std::array<double, Order + 1> BilinearTerm(std::size_t m) {
+    std::array<double, Order + 1> p{};
+    p[0] = 1.0;
+    for (std::size_t factor = 0; factor < Order; ++factor) {
+        const double sign = factor < m ? -1.0 : 1.0;
+        for (std::size_t i = factor + 1; i > 0; --i) p[i] += sign * p[i - 1];
+    }
+    return p;
 }
 
-Polynomial Power(const Polynomial& p, std::size_t n) {
-    Polynomial r = {1.0};
-    for (std::size_t i = 0; i < n; ++i) r = Multiply(r, p);
-    return r;
-}
-
-// The bilinear transform s = k (1 - z^-1) / (1 + z^-1) of H(s) = num(s) / den(s), both given
-// lowest power first and of the same length; the result is normalised to a[0] = 1.
-IirCoefficients Bilinear(const Polynomial& num, const Polynomial& den, double k) {
-    const std::size_t order = den.size() - 1;
-    Polynomial b(order + 1, 0.0), a(order + 1, 0.0);
-    for (std::size_t m = 0; m <= order; ++m) {
-        // s^m becomes k^m (1 - z^-1)^m (1 + z^-1)^(order - m) once both sides are multiplied by (1 + z^-1)^order.
-        const Polynomial term = Multiply(Power({1.0, -1.0}, m), Power({1.0, 1.0}, order - m));
+// The bilinear transform s = k (1 - z^-1) / (1 + z^-1) of H(s) = num(s) / den(s), both lowest power
+// first; the result is normalised to a[0] = 1.
+template <std::size_t Order>
+IirSection<Order> Bilinear(const std::array<double, Order + 1>& num, const std::array<double, Order + 1>& den, double k) {
+    IirSection<Order> section;
+    for (std::size_t m = 0; m <= Order; ++m) {
+        const auto term = BilinearTerm<Order>(m);
         const double scale = std::pow(k, static_cast<double>(m));
-        for (std::size_t i = 0; i <= order; ++i) {
-            b[i] += num[m] * scale * term[i];
-            a[i] += den[m] * scale * term[i];
+        for (std::size_t i = 0; i <= Order; ++i) {
+            section.b[i] += num[m] * scale * term[i];
+            section.a[i] += den[m] * scale * term[i];
         }
     }
-    const double a0 = a[0];
-    for (double& v : b) v /= a0;
-    for (double& v : a) v /= a0;
-    return {b, a};
+    const double a0 = section.a[0];
+    for (double& v : section.b) v /= a0;
+    for (double& v : section.a) v /= a0;
+    return section;
 }
 
 // Analogue frequency (rad/s) that the bilinear transform at fs maps onto fc.
 double Prewarped(double fc, double fs) { return 2.0 * fs * std::tan(std::numbers::pi * fc / fs); }
+
+// The roots of p (lowest power first, p[N] not 0) by the Durand-Kerner iteration, started on a
+// circle of the roots' geometric mean radius, off the real axis so that no two starts mirror each other.
+template <std::size_t N>
+std::array<std::complex<double>, N> Roots(const std::array<double, N + 1>& p) {
+    std::array<std::complex<double>, N> r;
+    const double radius = std::pow(std::fabs(p[0] / p[N]), 1.0 / N);
+    for (std::size_t k = 0; k < N; ++k) r[k] = std::polar(radius, 0.4 + 2.0 * std::numbers::pi * k / N);
+    for (int iteration = 0; iteration < 100; ++iteration) {
+        for (std::size_t k = 0; k < N; ++k) {
+            std::complex<double> value = p[N], others = p[N];
+            for (std::size_t i = N; i-- > 0;) value = value * r[k] + p[i];
+            for (std::size_t j = 0; j < N; ++j)
+                if (j != k) others *= r[k] - r[j];
+            r[k] -= value / others;
+        }
+    }
+    return r;
+}
+
+// The flicker weighting in its analogue form, lowest power first; its numerator is s times a cubic.
+constexpr std::array<double, 4> kWeightingNumeratorOverS = {29839.0, 2715.6, 44.758, 0.041661};
+constexpr std::array<double, 5> kWeightingDenominator = {3505380.0, 534820.0, 11781.0, 196.32, 1.0};
 
 // The recursive half of an IIR filter of Taps coefficients a side: its feedback coefficients and
 // its last outputs.
@@ -65,13 +86,15 @@ struct Recursion {
 };
 
 // One IIR filter split into its feed-forward sums, which for a whole block are independent of each
-// other and run as vector loops, and its recursion, one sample at a time.
+// other and run as vector loops, and its recursion, one sample at a time. A filter of fewer
+// coefficients is padded with zeros, which leaves its sums as they are.
 template <std::size_t Taps>
 class SplitIir {
 public:
-    explicit SplitIir(const IirCoefficients& c) {
-        std::copy_n(c.b.begin(), Taps, b_.begin());
-        std::copy_n(c.a.begin(), Taps, recursion.a.begin());
+    template <class Coefficients>
+    void Set(const Coefficients& c) {
+        std::copy_n(c.b.begin(), std::min(Taps, c.b.size()), b_.begin());
+        std::copy_n(c.a.begin(), std::min(Taps, c.a.size()), recursion.a.begin());
     }
 
     /// Where the previous stage writes the next block of this filter's inputs.
@@ -97,54 +120,42 @@ private:
 
 using Double2 = double __attribute__((vector_size(16)));
 
-// Two recursions run together, the first of at least as many coefficients as the second: the
-// terms they both have are subtracted as pairs, each filter's terms in the same order as it would
-// alone, so the outputs are those of the two recursions run one by one. Halving the operations
-// matters here: the recursions are the one part of the chain that cannot run as vector loops.
-// The term of the newest output is subtracted last, so that each output waits on the previous one
-// for a single multiply and subtraction.
-template <std::size_t TA, std::size_t TB>
+// Two recursions of as many coefficients run together, each one's terms subtracted in the same
+// order as it would alone, so the outputs are those of the two run one by one. Halving the
+// operations matters here: the recursions are the one part of the chain that cannot run as vector
+// loops. The term of the newest output is subtracted last, so that each output waits on the
+// previous one for a single multiply and subtraction.
+template <std::size_t Taps>
 class RecursionPair {
 public:
-    static_assert(TA >= TB && TB >= 2);
+    static_assert(Taps >= 2);
 
-    RecursionPair(const Recursion<TA>& first, const Recursion<TB>& second) {
-        for (std::size_t j = 1; j < TB; ++j) {
+    void Load(const Recursion<Taps>& first, const Recursion<Taps>& second) {
+        for (std::size_t j = 1; j < Taps; ++j) {
             a_[j] = Double2{first.a[j], second.a[j]};
             y_[j] = Double2{first.y[j], second.y[j]};
         }
-        for (std::size_t j = TB; j < TA; ++j) {
-            extraA_[j] = first.a[j];
-            extraY_[j] = first.y[j];
-        }
     }
 
-    void Store(Recursion<TA>& first, Recursion<TB>& second) const {
-        for (std::size_t j = 1; j < TB; ++j) {
+    void Store(Recursion<Taps>& first, Recursion<Taps>& second) const {
+        for (std::size_t j = 1; j < Taps; ++j) {
             first.y[j] = y_[j][0];
             second.y[j] = y_[j][1];
         }
-        for (std::size_t j = TB; j < TA; ++j) first.y[j] = extraY_[j];
     }
 
     /// The next outputs of both from their feed-forward sums.
-    [[gnu::always_inline]] Double2 Next(double firstSum, double secondSum) {
-        for (std::size_t j = TA - 1; j >= TB; --j) firstSum -= extraA_[j] * extraY_[j];
-        Double2 sum = {firstSum, secondSum};
-        for (std::size_t j = TB - 1; j > 1; --j) sum -= a_[j] * y_[j];
+    [[gnu::always_inline]] Double2 Next(Double2 sum) {
+        for (std::size_t j = Taps - 1; j > 1; --j) sum -= a_[j] * y_[j];
         sum -= a_[1] * y_[1];
-        for (std::size_t j = TA - 1; j > TB; --j) extraY_[j] = extraY_[j - 1];
-        if constexpr (TA > TB) extraY_[TB] = y_[TB - 1][0];
-        for (std::size_t j = TB - 1; j > 1; --j) y_[j] = y_[j - 1];
+        for (std::size_t j = Taps - 1; j > 1; --j) y_[j] = y_[j - 1];
         y_[1] = sum;
         return sum;
     }
 
 private:
-    std::array<Double2, TB> a_{};
-    std::array<Double2, TB> y_{};
-    std::array<double, TA> extraA_{};  // the first's own older terms, from index TB on
-    std::array<double, TA> extraY_{};
+    std::array<Double2, Taps> a_{};
+    std::array<Double2, Taps> y_{};
 };
 
 // Smallest and largest of the values added.
@@ -161,29 +172,62 @@ struct Extremes {
     }
 };
 
-// The four filters; each recursion writes straight into the inputs of the next filter. Until a
-// stage's first block arrives its sums stay 0, which keeps it at rest.
+// The chain's filters: the high-pass, the sections of the low-pass and then of the weighting, and
+// the smoothing; each recursion writes straight into the inputs of the next filter. Until a stage's
+// first block arrives its sums stay 0, which keeps it at rest.
+template <std::size_t Taps, std::size_t Sections>
 struct PstChain {
-    explicit PstChain(const PstFilters& f)
-        : highPass(f.highPass), lowPass(f.lowPass), weighting(f.weighting), smoothing(f.smoothing) {}
+    static constexpr std::size_t kStages = Sections + 2;
     SplitIir<2> highPass;
-    SplitIir<7> lowPass;
-    SplitIir<5> weighting;
+    std::array<SplitIir<Taps>, Sections> sections;
     SplitIir<2> smoothing;
-    std::array<std::array<double, kPstBlock>, 4> sums{};
+    std::array<std::array<double, kPstBlock>, kStages> sums{};  // of stage k: the high-pass, the sections, the smoothing
     std::array<double, kPstBlock> smoothed{};
 };
 
+// The binding set: its low-pass and its weighting as one filter each.
+using BindingChain = PstChain<7, 2>;
+// A designed set: three low-pass and two weighting sections.
+using SectionChain = PstChain<3, 5>;
+
+std::unique_ptr<BindingChain> CreateChain(const PstFilters& f) {
+    auto c = std::unique_ptr<BindingChain>(new (std::nothrow) BindingChain);
+    if (!c) return nullptr;
+    c->highPass.Set(f.highPass);
+    c->sections[0].Set(f.lowPass);
+    c->sections[1].Set(f.weighting);
+    c->smoothing.Set(f.smoothing);
+    return c;
+}
+
+std::unique_ptr<SectionChain> CreateChain(const PstSections& f) {
+    auto c = std::unique_ptr<SectionChain>(new (std::nothrow) SectionChain);
+    if (!c) return nullptr;
+    c->highPass.Set(f.highPass);
+    for (std::size_t k = 0; k < 3; ++k) c->sections[k].Set(f.lowPass[k]);
+    for (std::size_t k = 0; k < 2; ++k) c->sections[3 + k].Set(f.weighting[k]);
+    c->smoothing.Set(f.smoothing);
+    return c;
+}
+
 // Relative fluctuation, high-pass, fade-in over the first `fade` samples, low-pass, weighting,
 // squaring, smoothing and scaling to the instantaneous sensation, kept from sample `settling` on.
-[[gnu::always_inline]] inline void RunChain(PstChain& c, std::span<const float> x, double perMean, std::size_t fade,
-                                            std::size_t settling, double* pinst, Extremes& extremes) {
+template <std::size_t Taps, std::size_t Sections>
+[[gnu::always_inline]] inline void RunChain(PstChain<Taps, Sections>& c, std::span<const float> x, double perMean,
+                                            std::size_t fade, std::size_t settling, double* pinst, Extremes& extremes) {
+    constexpr std::size_t kLast = PstChain<Taps, Sections>::kStages - 1;  // the smoothing's stage
+    constexpr std::size_t kPairs = (Sections + 1) / 2;
     const std::size_t n = x.size();
+    // Where each section's recursion writes: the inputs of the next section, or of the smoothing.
+    std::array<double*, Sections> next;
+    for (std::size_t k = 0; k < Sections; ++k) next[k] = k + 1 < Sections ? c.sections[k + 1].Inputs() : c.smoothing.Inputs();
+    // The partner of an odd last section: its sums are 0 and its outputs go nowhere.
+    Recursion<Taps> idle;
     // The signal is taken as zero beyond its end, up to whole blocks. The stages run skewed by
     // one block each (stage k works on block t - k), so that the recursions of one step do not
     // depend on each other and can run side by side.
     const std::size_t blocks = (n + kPstBlock - 1) / kPstBlock;
-    for (std::size_t t = 0; t < blocks + 3; ++t) {
+    for (std::size_t t = 0; t < blocks + kLast; ++t) {
         if (t < blocks) {
             const std::size_t first = t * kPstBlock;
             const std::size_t length = std::min(kPstBlock, n - first);
@@ -194,41 +238,46 @@ struct PstChain {
         }
         if (t >= 1 && t - 1 < blocks) {
             const std::size_t first = (t - 1) * kPstBlock;
-            double* v = c.lowPass.Inputs();
+            double* v = c.sections[0].Inputs();
             for (std::size_t at = first; at < std::min(fade, first + kPstBlock); ++at)
                 if (fade > 1) v[at - first] *= static_cast<double>(at) / static_cast<double>(fade - 1);
-            c.lowPass.FeedForward(c.sums[1].data());
         }
-        if (t >= 2 && t - 2 < blocks) c.weighting.FeedForward(c.sums[2].data());
-        if (t >= 3) {
+        for (std::size_t k = 0; k < Sections; ++k)
+            if (t >= k + 1 && t - (k + 1) < blocks) c.sections[k].FeedForward(c.sums[k + 1].data());
+        if (t >= kLast) {
             double* q = c.smoothing.Inputs();
             for (std::size_t i = 0; i < kPstBlock; ++i) q[i] *= q[i];
-            c.smoothing.FeedForward(c.sums[3].data());
+            c.smoothing.FeedForward(c.sums[kLast].data());
         }
         {
-            // The four recursions side by side, in two pairs, on local copies so that their
-            // states stay in registers.
-            RecursionPair lowAndWeighting(c.lowPass.recursion, c.weighting.recursion);
-            RecursionPair highAndSmoothing(c.highPass.recursion, c.smoothing.recursion);
-            double* __restrict__ toLowPass = c.lowPass.Inputs();
-            double* __restrict__ toWeighting = c.weighting.Inputs();
-            double* __restrict__ toSmoothing = c.smoothing.Inputs();
+            // All recursions side by side, in pairs, on local copies so that their states stay in
+            // registers.
+            RecursionPair<2> highAndSmoothing;
+            highAndSmoothing.Load(c.highPass.recursion, c.smoothing.recursion);
+            std::array<RecursionPair<Taps>, kPairs> pairs;
+            for (std::size_t p = 0; p < kPairs; ++p)
+                pairs[p].Load(c.sections[2 * p].recursion, 2 * p + 1 < Sections ? c.sections[2 * p + 1].recursion : idle);
+            double* __restrict__ toSections = c.sections[0].Inputs();
             double* __restrict__ smoothed = c.smoothed.data();
             for (std::size_t i = 0; i < kPstBlock; ++i) {
-                const Double2 hs = highAndSmoothing.Next(c.sums[0][i], c.sums[3][i]);
-                const Double2 lw = lowAndWeighting.Next(c.sums[1][i], c.sums[2][i]);
-                toLowPass[i] = hs[0];
+                const Double2 hs = highAndSmoothing.Next(Double2{c.sums[0][i], c.sums[kLast][i]});
+                toSections[i] = hs[0];
                 smoothed[i] = hs[1];
-                toWeighting[i] = lw[0];
-                toSmoothing[i] = lw[1];
+                for (std::size_t p = 0; p < kPairs; ++p) {
+                    const bool paired = 2 * p + 1 < Sections;
+                    const Double2 r = pairs[p].Next(Double2{c.sums[2 * p + 1][i], paired ? c.sums[2 * p + 2][i] : 0.0});
+                    next[2 * p][i] = r[0];
+                    if (paired) next[2 * p + 1][i] = r[1];
+                }
             }
-            lowAndWeighting.Store(c.lowPass.recursion, c.weighting.recursion);
             highAndSmoothing.Store(c.highPass.recursion, c.smoothing.recursion);
+            for (std::size_t p = 0; p < kPairs; ++p)
+                pairs[p].Store(c.sections[2 * p].recursion, 2 * p + 1 < Sections ? c.sections[2 * p + 1].recursion : idle);
         }
-        if (t >= 3) {
+        if (t >= kLast) {
             // Kept from the end of settling on; four lanes of extremes keep the comparisons from
             // waiting on each other.
-            const std::size_t first = (t - 3) * kPstBlock;
+            const std::size_t first = (t - kLast) * kPstBlock;
             const std::size_t end = std::min(n, first + kPstBlock);
             std::array<Extremes, 4> lanes;
             std::size_t at = std::max(first, settling);
@@ -251,14 +300,27 @@ struct PstChain {
 
 // The chain with wider vectors where the processor has them; the operations and their order
 // are the same, so the results are too.
-__attribute__((target("avx2"))) void RunChainAvx2(PstChain& c, std::span<const float> x, double perMean,
+template <std::size_t Taps, std::size_t Sections>
+__attribute__((target("avx2"))) void RunChainAvx2(PstChain<Taps, Sections>& c, std::span<const float> x, double perMean,
                                                  std::size_t fade, std::size_t settling, double* pinst, Extremes& extremes) {
     RunChain(c, x, perMean, fade, settling, pinst, extremes);
 }
 
-void RunChainBaseline(PstChain& c, std::span<const float> x, double perMean, std::size_t fade, std::size_t settling,
-                      double* pinst, Extremes& extremes) {
+template <std::size_t Taps, std::size_t Sections>
+void RunChainBaseline(PstChain<Taps, Sections>& c, std::span<const float> x, double perMean, std::size_t fade,
+                      std::size_t settling, double* pinst, Extremes& extremes) {
     RunChain(c, x, perMean, fade, settling, pinst, extremes);
+}
+
+// Runs the chain over x; false when the chain's memory was not there.
+template <std::size_t Taps, std::size_t Sections>
+bool RunChainIfCreated(const std::unique_ptr<PstChain<Taps, Sections>>& c, std::span<const float> x, double perMean,
+                       std::size_t fade, std::size_t settling, double* pinst, Extremes& extremes) {
+    if (!c) return false;
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    (avx2 ? RunChainAvx2<Taps, Sections> : RunChainBaseline<Taps, Sections>)(*c, x, perMean, fade, settling, pinst,
+                                                                           extremes);
+    return true;
 }
 
 // P(x): the centre of the class whose exceedance is nearest to x, the lowest class among equally
@@ -344,32 +406,40 @@ const PstFilters& BindingPstFilters() {
     return filters;
 }
 
-PstFilters DesignPstFilters(double fs) {
+PstSections DesignPstSections(double fs) {
     const double k = 2.0 * fs;
-    PstFilters f;
+    PstSections f;
     // High-pass, first order: s / (s + w).
     const double wHigh = Prewarped(0.05, fs);
-    f.highPass = Bilinear({0.0, 1.0}, {wHigh, 1.0}, k);
-    // Butterworth low-pass, sixth order: w^6 over three pole pairs s^2 + 2 w sin(θ) s + w^2.
+    f.highPass = Bilinear<1>({0.0, 1.0}, {wHigh, 1.0}, k);
+    // Butterworth low-pass, sixth order: w^2 / (s^2 + 2 w sin(θ) s + w^2) for each of its three pole pairs.
     const double wLow = Prewarped(35.0, fs);
-    Polynomial den = {1.0};
     for (int i = 1; i <= 3; ++i) {
         const double theta = (2 * i - 1) * std::numbers::pi / 12.0;
-        den = Multiply(den, {wLow * wLow, 2.0 * wLow * std::sin(theta), 1.0});
+        f.lowPass[i - 1] = Bilinear<2>({wLow * wLow, 0.0, 0.0}, {wLow * wLow, 2.0 * wLow * std::sin(theta), 1.0}, k);
     }
-    f.lowPass = Bilinear({std::pow(wLow, 6), 0, 0, 0, 0, 0, 0}, den, k);
-    // Flicker weighting, from its analogue form without pre-warping.
-    f.weighting = Bilinear({0.0, 29839.0, 2715.6, 44.758, 0.041661}, {3505380.0, 534820.0, 11781.0, 196.32, 1.0}, k);
+    // Flicker weighting, from its analogue form without pre-warping, in two sections: its complex
+    // pole pair with its two lowest zeros, and its real poles with the zero at 0 Hz, the highest
+    // zero and the gain. The zeros are real, the roots as found carry imaginary parts of rounding only.
+    auto zeros = Roots<3>(kWeightingNumeratorOverS);
+    std::sort(zeros.begin(), zeros.end(), [](auto p, auto q) { return std::abs(p) < std::abs(q); });
+    auto poles = Roots<4>(kWeightingDenominator);
+    std::sort(poles.begin(), poles.end(), [](auto p, auto q) { return std::fabs(p.imag()) > std::fabs(q.imag()); });
+    const double z0 = zeros[0].real(), z1 = zeros[1].real(), z2 = zeros[2].real();
+    const double p2 = poles[2].real(), p3 = poles[3].real();
+    f.weighting[0] = Bilinear<2>({z0 * z1, -(z0 + z1), 1.0}, {std::norm(poles[0]), -2.0 * poles[0].real(), 1.0}, k);
+    const double gain = kWeightingNumeratorOverS[3];
+    f.weighting[1] = Bilinear<2>({0.0, -gain * z2, gain}, {p2 * p3, -(p2 + p3), 1.0}, k);
     // Smoothing, first-order low-pass with a time constant of 0.3 s: w / (s + w).
     const double wSmooth = Prewarped(1.0 / (2.0 * std::numbers::pi * 0.3), fs);
-    f.smoothing = Bilinear({wSmooth, 0.0}, {wSmooth, 1.0}, k);
+    f.smoothing = Bilinear<1>({wSmooth, 0.0}, {wSmooth, 1.0}, k);
     return f;
 }
 
 std::optional<double> ComputePstLM(std::span<const float> x, std::uint32_t fs) {
     const std::size_t n = x.size();
     const std::size_t settling = static_cast<std::size_t>(kPstSettlingSeconds) * fs;
-    if (fs < kMinPstRate || n <= settling) return std::nullopt;
+    if (!PstRateServed(fs) || n <= settling) return std::nullopt;
     // Four running sums keep the adder busy; the order of a double sum of floats hardly matters.
     std::array<double, 4> sums{};
     std::size_t i = 0;
@@ -380,17 +450,19 @@ std::optional<double> ComputePstLM(std::span<const float> x, std::uint32_t fs) {
     if (!(mean > 0.0)) return std::nullopt;
     const double perMean = 1.0 / mean;
 
-    const PstFilters set = fs == kPstRate ? BindingPstFilters() : DesignPstFilters(fs);
     const std::size_t kept = n - settling;
     const std::unique_ptr<double[]> pinst(new (std::nothrow) double[kept]);
-    const auto chain = std::unique_ptr<PstChain>(new (std::nothrow) PstChain(set));
-    if (!pinst || !chain) return std::nullopt;
+    if (!pinst) return std::nullopt;
     const double fadeEnd = 0.1 * fs + 0.5;
     const std::size_t fade = static_cast<double>(n) >= fadeEnd ? static_cast<std::size_t>(fadeEnd) : n;
-
-    static const bool avx2 = __builtin_cpu_supports("avx2");
     Extremes extremes;
-    (avx2 ? RunChainAvx2 : RunChainBaseline)(*chain, x, perMean, fade, settling, pinst.get(), extremes);
+    const bool ran = fs == kPstRate
+                         ? RunChainIfCreated(CreateChain(BindingPstFilters()), x, perMean, fade, settling, pinst.get(), extremes)
+                         : RunChainIfCreated(CreateChain(DesignPstSections(fs)), x, perMean, fade, settling, pinst.get(), extremes);
+    // A value too large for a double (from samples of absurd size) turns the recursions to
+    // infinity or NaN for good, so the last value and the extremes show it.
+    if (!ran || !std::isfinite(extremes.lo) || !std::isfinite(extremes.hi) || !std::isfinite(pinst[kept - 1]))
+        return std::nullopt;
     return Classify(std::span(pinst.get(), kept), extremes.lo, extremes.hi);
 }
 

@@ -1,12 +1,14 @@
 // Counts heap allocations to show that an analysis pass allocates nothing: everything it needs
 // exists from the analyser's creation.
 #include "analysis/flicker_analyser.h"
+#include "analysis/pstlm.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <cstdlib>
 #include <new>
+#include <vector>
 
 namespace {
 std::atomic<long> allocations{0};
@@ -38,6 +40,20 @@ TEST(Analyse, AllocatesNothing) {
     a->Analyse(true);
     a->Analyse(false);
     EXPECT_EQ(allocations.load(), before);
+}
+
+// PstLM takes its working memory in a few pieces before it starts, whatever the record's length, at
+// the binding rate and at a designed one; nothing is allocated as the blocks go through the chain.
+TEST(ComputePstLM, AllocatesTheSameWhateverTheLength) {
+    for (std::uint32_t fs : {kPstRate, 8192u}) {
+        const std::vector<float> shorter(21 * fs, 1.0f), longer(42 * fs, 1.0f);
+        ASSERT_TRUE(ComputePstLM(shorter, fs));  // the binding set is built on first use
+        const long before = allocations.load();
+        ASSERT_TRUE(ComputePstLM(shorter, fs));
+        const long forShorter = allocations.load() - before;
+        ASSERT_TRUE(ComputePstLM(longer, fs));
+        EXPECT_EQ(allocations.load() - before - forShorter, forShorter) << fs;
+    }
 }
 
 }  // namespace

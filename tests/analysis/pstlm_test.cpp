@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <random>
 #include <vector>
@@ -26,9 +27,37 @@ std::vector<float> Light(std::uint32_t fs, double seconds, double mean, const st
     return x;
 }
 
+// The filters of the chain, stage by stage: the low-pass and the weighting as one filter each or as
+// a cascade of sections.
+struct ChainFilters {
+    IirCoefficients highPass;
+    std::vector<IirCoefficients> lowPass;
+    std::vector<IirCoefficients> weighting;
+    IirCoefficients smoothing;
+};
+
+template <std::size_t Order>
+IirCoefficients Coefficients(const IirSection<Order>& s) {
+    return {{s.b.begin(), s.b.end()}, {s.a.begin(), s.a.end()}};
+}
+
+ChainFilters Cascade(const PstSections& s) {
+    return {Coefficients(s.highPass),
+            {Coefficients(s.lowPass[0]), Coefficients(s.lowPass[1]), Coefficients(s.lowPass[2])},
+            {Coefficients(s.weighting[0]), Coefficients(s.weighting[1])},
+            Coefficients(s.smoothing)};
+}
+
+// What the chain runs at fs: the binding set at 4096 Hz, the designed sections elsewhere.
+ChainFilters FiltersAt(std::uint32_t fs) {
+    if (fs != kPstRate) return Cascade(DesignPstSections(fs));
+    const PstFilters& f = BindingPstFilters();
+    return {f.highPass, {f.lowPass}, {f.weighting}, f.smoothing};
+}
+
 // The computation as written, stage by stage over whole arrays: extended-precision sums, every
 // filter a separate pass, and the classes counted against the boundaries of a sorted copy.
-double StraightforwardPst(const std::vector<float>& x, std::uint32_t fs, const PstFilters& f) {
+double StraightforwardPst(const std::vector<float>& x, std::uint32_t fs, const ChainFilters& f) {
     const std::size_t n = x.size();
     long double sum = 0;
     for (float v : x) sum += v;
@@ -48,7 +77,9 @@ double StraightforwardPst(const std::vector<float>& x, std::uint32_t fs, const P
     std::vector<double> v = filter(f.highPass, u);
     const std::size_t r = static_cast<std::size_t>(0.1 * fs + 0.5);
     for (std::size_t i = 0; i < r; ++i) v[i] *= static_cast<double>(i) / (r - 1);
-    std::vector<double> z = filter(f.weighting, filter(f.lowPass, v));
+    std::vector<double> z = v;
+    for (const IirCoefficients& c : f.lowPass) z = filter(c, z);
+    for (const IirCoefficients& c : f.weighting) z = filter(c, z);
     for (double& q : z) q *= q;
     const std::vector<double> s = filter(f.smoothing, z);
     std::vector<double> pinst(s.begin() + 20 * fs, s.end());
@@ -84,6 +115,23 @@ TEST(PstLM, SineAt8_8HzWithModulationOf0_63PercentIsAbout0_712) {
     EXPECT_NEAR(*pst, 0.712, 0.004);
 }
 
+// The same light must read the same at every rate served: those the sampler offers from 2000 Hz on,
+// and the lowest and highest served. The chain designed for a rate must hold its precision when
+// its corners are tiny against the rate. The records are as short as the computation takes (one
+// second past the settling time); at 4096 Hz that reads 0.71157, against 0.71163 for the full 180 s.
+TEST(PstLM, SameLightGivesTheSameValueAtEveryRate) {
+    const double mean = 1.5;
+    const auto at4096 = ComputePstLM(Light(4096, 21, mean, {{8.8, 0.5 * 0.0063 * mean}}), 4096);
+    ASSERT_TRUE(at4096);
+    EXPECT_NEAR(*at4096, 0.7116, 0.0005);
+    for (std::uint32_t fs : {kMinPstRate, 2048u, 8192u, 10240u, 16384u, 20480u, 32768u, 40960u, 65536u, 81920u, 102400u,
+                             kMaxPstRate}) {
+        const auto pst = ComputePstLM(Light(fs, 21, mean, {{8.8, 0.5 * 0.0063 * mean}}), fs);
+        ASSERT_TRUE(pst) << fs;
+        EXPECT_NEAR(*pst, *at4096, 0.005 * *at4096) << fs;
+    }
+}
+
 TEST(PstLM, SteadyLightIsZero) {
     const auto x = Light(4096, 30, 2.0, {});
     EXPECT_EQ(ComputePstLM(x, 4096), 0.0);
@@ -96,6 +144,10 @@ TEST(PstLM, EqualInstantaneousValuesGiveSqrtOf0_5096TimesTheValue) {
 
 TEST(PstLM, RefusesWhatCannotBeClassified) {
     EXPECT_FALSE(ComputePstLM(Light(1024, 30, 1.0, {{8.8, 0.01}}), 1024));
+    // Just long enough at the highest rate served and one hertz above it.
+    const std::vector<float> steady(kPstSettlingSeconds * (kMaxPstRate + 1) + 1, 1.0f);
+    EXPECT_EQ(ComputePstLM(std::span(steady).first(steady.size() - 20), kMaxPstRate), 0.0);
+    EXPECT_FALSE(ComputePstLM(steady, kMaxPstRate + 1));
     EXPECT_FALSE(ComputePstLM(Light(4096, 30, 0.0, {{8.8, 0.01}}), 4096));
     EXPECT_FALSE(ComputePstLM(Light(4096, 30, -1.0, {{8.8, 0.01}}), 4096));
     EXPECT_FALSE(ComputePstLM(Light(4096, 20, 1.0, {{8.8, 0.01}}), 4096));  // only settling
@@ -104,21 +156,39 @@ TEST(PstLM, RefusesWhatCannotBeClassified) {
     EXPECT_FALSE(PstFromInstantaneous({}));
 }
 
+// An infinite sample (from a data file with an absurd number, say) must not come out as NaN.
+TEST(PstLM, RefusesASignalWhoseSensationIsNotFinite) {
+    auto x = Light(4096, 21, 1.0, {{8.8, 0.01}});
+    x[30000] = std::numeric_limits<float>::infinity();
+    EXPECT_FALSE(ComputePstLM(x, 4096));
+}
+
 // The one-pass chain must give what the stage-by-stage computation gives, at the binding rate and
 // at rates whose filters are designed.
 TEST(PstLM, EqualsTheStraightforwardComputation) {
     for (std::uint32_t fs : {4096u, 2000u, 8192u}) {
         const auto x = Light(fs, 60, 1.2, {{8.8, 0.004}, {3.1, 0.01}, {23.0, 0.02}}, 0.001);
-        const PstFilters& f = fs == 4096 ? BindingPstFilters() : DesignPstFilters(fs);
-        const double expected = StraightforwardPst(x, fs, f);
+        const double expected = StraightforwardPst(x, fs, FiltersAt(fs));
         const auto pst = ComputePstLM(x, fs);
         ASSERT_TRUE(pst) << fs;
         EXPECT_NEAR(*pst, expected, 1e-6 * expected) << fs;
     }
 }
 
-TEST(PstFilters, DesignAt4096HzReproducesTheBindingSet) {
-    const PstFilters designed = DesignPstFilters(4096);
+// The sections designed for 4096 Hz, multiplied out, must give the binding set.
+TEST(PstFilters, SectionsDesignedAt4096HzReproduceTheBindingSet) {
+    const auto multiply = [](const std::vector<IirCoefficients>& sections) {
+        IirCoefficients product{{1.0}, {1.0}};
+        const auto times = [](const std::vector<double>& p, const std::vector<double>& q) {
+            std::vector<double> r(p.size() + q.size() - 1, 0.0);
+            for (std::size_t i = 0; i < p.size(); ++i)
+                for (std::size_t j = 0; j < q.size(); ++j) r[i + j] += p[i] * q[j];
+            return r;
+        };
+        for (const IirCoefficients& s : sections) product = {times(product.b, s.b), times(product.a, s.a)};
+        return product;
+    };
+    const ChainFilters designed = Cascade(DesignPstSections(4096));
     const PstFilters& binding = BindingPstFilters();
     const auto compare = [](const IirCoefficients& d, const IirCoefficients& b, double tolerance, const char* name) {
         ASSERT_EQ(d.b.size(), b.b.size()) << name;
@@ -127,8 +197,8 @@ TEST(PstFilters, DesignAt4096HzReproducesTheBindingSet) {
         for (std::size_t i = 0; i < b.a.size(); ++i) EXPECT_NEAR(d.a[i], b.a[i], tolerance * std::fabs(b.a[i])) << name << " a" << i;
     };
     compare(designed.highPass, binding.highPass, 1e-9, "high-pass");
-    compare(designed.lowPass, binding.lowPass, 1e-6, "low-pass");  // its gain agrees to 4e-7
-    compare(designed.weighting, binding.weighting, 1e-6, "weighting");
+    compare(multiply(designed.lowPass), binding.lowPass, 1e-6, "low-pass");  // its gain agrees to 4e-7
+    compare(multiply(designed.weighting), binding.weighting, 1e-6, "weighting");
     compare(designed.smoothing, binding.smoothing, 1e-9, "smoothing");
 }
 

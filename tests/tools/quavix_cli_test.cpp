@@ -164,6 +164,20 @@ TEST_F(CliTest, AnalyseGivesPstLMForTwentySecondsOrMore) {
     EXPECT_NEAR(*pst, 0.712, 0.02);
 }
 
+// Below 2000 Hz PstLM is not computed: a note says so instead of a number.
+TEST_F(CliTest, AnalyseRefusesPstLMAtARateItIsNotComputedAt) {
+    const std::string file = (dir / "slow.xls").string();
+    ASSERT_EQ(Cli("measure --simulate 'dc=1.5;sine=8.8:0.004725' --rate 1024 --samples 21504 --save " + file).exitCode, 0);
+    for (const char* json : {"", " --json"}) {
+        const Outcome analyse = Cli("analyse " + file + json);
+        ASSERT_EQ(analyse.exitCode, 0) << analyse.err;
+        EXPECT_EQ(analyse.out.find("\nPstLM "), std::string::npos) << analyse.out;
+        EXPECT_EQ(analyse.out.find("\"pstLM\""), std::string::npos) << analyse.out;
+        EXPECT_NE(analyse.err.find("no PstLM: it is computed at 2000 to 262144 Hz, not at 1024 Hz"), std::string::npos)
+            << analyse.err;
+    }
+}
+
 TEST_F(CliTest, PstLMMeasurementWithProgress) {
     const Outcome run = Cli("pstlm --simulate 'dc=1.5;sine=8.8:0.004725' --dark --json");
     ASSERT_EQ(run.exitCode, 0) << run.err;

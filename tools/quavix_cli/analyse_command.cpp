@@ -51,9 +51,16 @@ int RunAnalyse(const std::vector<std::string>& words) {
     a->gainIndex = header->gainIndex;
     ReadMeasurementVoltages(text, *a);
     a->Analyse(filterOn);
+    // PstLM for a record longer than its settling time; where there is none, a note says why.
     std::optional<double> pst;
-    if (header->sampleRate >= kMinPstRate && header->sampleCount >= 20.0 * header->sampleRate)
-        pst = ComputePstLM(a->volts().first(a->sampleCount()), a->sampleRate());
+    if (a->sampleCount() > std::uint64_t{kPstSettlingSeconds} * a->sampleRate()) {
+        if (!PstRateServed(a->sampleRate()))
+            std::fprintf(stderr, "quavix-cli: %s: no PstLM: it is computed at %u to %u Hz, not at %u Hz\n", path.c_str(),
+                         kMinPstRate, kMaxPstRate, a->sampleRate());
+        else if (!(pst = ComputePstLM(a->volts().first(a->sampleCount()), a->sampleRate())))
+            std::fprintf(stderr, "quavix-cli: %s: no PstLM: its mean is not above 0 V, a value is not finite, or memory ran out\n",
+                         path.c_str());
+    }
 
     if (args.Has("--json")) {
         JsonWriter json;

@@ -13,8 +13,8 @@ constexpr const char* kUsage = R"(usage: quavix-cli COMMAND [options]
 
 Commands:
   analyse FILE [--filter HZ] [--json]
-      The flicker figures of a data file (and its PstLM when it holds at least 20 s at 2000 Hz
-      or more). --filter switches the 100-tap FIR low-pass on with that cut-off.
+      The flicker figures of a data file (and its PstLM when it holds more than 20 s at 2000 to
+      262144 Hz). --filter switches the 100-tap FIR low-pass on with that cut-off.
   devices [--json]
       The attached meters with their identity.
   illuminance [--json]
