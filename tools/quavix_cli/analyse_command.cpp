@@ -5,6 +5,7 @@
 #include "cli_error.h"
 #include "commands.h"
 #include "figure_output.h"
+#include "verdict_output.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -54,6 +55,7 @@ int RunAnalyse(const std::vector<std::string>& words) {
     std::optional<double> pst;
     if (header->sampleRate >= kMinPstRate && header->sampleCount >= 20.0 * header->sampleRate)
         pst = ComputePstLM(a->volts().first(a->sampleCount()), a->sampleRate());
+    const Assessment assessment = Assess(*a, pst, MeasurementContext{});  // a file keeps neither codes nor dark levels
 
     if (args.Has("--json")) {
         JsonWriter json;
@@ -67,11 +69,13 @@ int RunAnalyse(const std::vector<std::string>& words) {
         json.Key("gainIndex");
         json.Integer(a->gainIndex);
         FiguresJson(json, *a, pst);
+        VerdictsJson(json, assessment);
         json.EndObject();
         std::printf("%s\n", json.str().c_str());
     } else {
         std::printf("%s: %u samples at %u Hz, gain %d%s\n%s", path.c_str(), a->sampleCount(), a->sampleRate(),
                     a->gainIndex + 1, filterOn ? ", filtered" : "", FiguresText(*a, pst).c_str());
+        std::printf("%s", VerdictsText(assessment).c_str());
     }
     return 0;
 }
