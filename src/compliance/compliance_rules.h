@@ -50,10 +50,11 @@ inline constexpr ComplianceRule kComplianceRules[] = {
     {"ja8",             "California JA8-2019",     ""},
 };
 
-// IEEE 1789-2015, recommended practice for the modulation of LED light: "no observable effect"
-// and "low risk" bounds on Mod % by frequency. Commission Regulation (EU) 2019/2020 (Ecodesign of
-// light sources on mains): SVM ≤ 0.4 and PstLM ≤ 1.0. California Title 24 Joint Appendix JA8
-// (2019), reduced flicker operation: Mod % below 30 for flicker below 200 Hz.
+// IEEE 1789-2015 (recommended practices for modulating current in high-brightness LEDs for
+// mitigating health risks to viewers): "no observable effect" and "low risk" bounds on Mod % by
+// frequency. Commission Regulation (EU) 2019/2020 (ecodesign requirements for light sources),
+// mains light sources: SVM ≤ 0.4 and PstLM ≤ 1.0. California Title 24 Joint Appendix JA8 (2019),
+// reduced flicker operation: Mod % below 30 for flicker below 200 Hz.
 inline constexpr LimitRow kLimitRows[] = {
     // rule            check                    figure                           band to Hz     incl.  perHz   fixed  limit passes  unlimited
     {"ieee1789",      "no observable effect",  LimitFigure::kModulationPercent, 90.0,          false, 0.01,   0.0,   false,        false},

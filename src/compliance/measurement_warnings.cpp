@@ -54,11 +54,11 @@ bool PstLMRefused(const FlickerAnalyser& a, std::optional<double> pstLM) {
            a.sampleCount() > static_cast<std::uint64_t>(kPstSettlingSeconds) * a.sampleRate();
 }
 
+// Without a known dark level (a data file) only a record with no light at all is low.
 bool LowLight(const FlickerAnalyser& a, const MeasurementContext& context) {
-    if (!context.darkOffsetVolts) return false;
-    const double dark = *context.darkOffsetVolts;
+    const double dark = context.darkOffsetVolts.value_or(0.0f);
     const double aboveDark = context.darkSubtracted ? a.meanVolts : a.meanVolts - dark;
-    return aboveDark < kLowLightMargin * dark;
+    return aboveDark <= kLowLightMargin * dark;
 }
 
 }  // namespace

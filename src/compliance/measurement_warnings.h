@@ -59,8 +59,8 @@ inline constexpr std::uint16_t kTopOfRangeCode = [] {
 /// from this fraction of the Nyquist frequency up.
 inline constexpr double kNearNyquistAmplitude = 0.01;
 inline constexpr double kNearNyquistBand = 0.9;
-/// The mean level must stand this many dark offsets above the dark level: a drift of the dark
-/// level by a tenth of itself then moves the figures by no more than about 1 %.
+/// The mean level must stand more than this many dark offsets above the dark level: a drift of
+/// the dark level by a tenth of itself then moves the figures by no more than about 1 %.
 inline constexpr double kLowLightMargin = 10.0;
 
 /// The warnings of an analysed block; `pstLM` is none when it was not measured.

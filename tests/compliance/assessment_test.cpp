@@ -5,6 +5,7 @@
 #include <cmath>
 #include <numbers>
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 namespace quavix {
@@ -13,14 +14,14 @@ namespace {
 const RuleVerdict& Rule(const Assessment& a, std::string_view key) {
     for (const RuleVerdict& v : a.rules)
         if (v.rule->key == key) return v;
-    throw std::string(key);
+    throw std::out_of_range(std::string(key));
 }
 
 CheckOutcome Check(const Assessment& a, std::string_view rule, std::string_view check) {
     const RuleVerdict& v = Rule(a, rule);
     for (std::size_t i = 0; i < v.checkCount; ++i)
         if (v.checks[i].row->check == check) return v.checks[i].outcome;
-    throw std::string(check);
+    throw std::out_of_range(std::string(check));
 }
 
 LightFigures Figures(std::optional<double> hz, double modulationPercent, double svm = 0.0,

@@ -113,7 +113,8 @@ TEST(MeasurementWarnings, PstLMRefusedBelowItsRate) {
     }
 }
 
-// The mean must stand ten dark offsets above the dark level; with no known offset nothing is said.
+// The mean must stand more than ten dark offsets above the dark level; with no known offset only
+// a record without any light is low.
 TEST(MeasurementWarnings, LowLight) {
     struct Case {
         double mean;
@@ -123,7 +124,7 @@ TEST(MeasurementWarnings, LowLight) {
     };
     for (const Case& c : {Case{0.09, 0.01f, true, true}, Case{0.11, 0.01f, true, false},
                           Case{0.105, 0.01f, false, true}, Case{0.115, 0.01f, false, false},
-                          Case{0.01, std::nullopt, true, false}}) {
+                          Case{0.01, std::nullopt, true, false}, Case{0.0, std::nullopt, true, true}}) {
         auto a = Block(16384, 32768, [&](double t) { return c.mean * (1.0 + 0.2 * std::sin(kTwoPi * 100.0 * t)); });
         ASSERT_TRUE(a);
         const MeasurementContext context{true, c.dark, c.subtracted};
