@@ -5,23 +5,22 @@
 #include "compliance/light_figures.h"
 
 #include <algorithm>
-#include <limits>
 
 namespace quavix {
 
 namespace {
 
 constexpr std::uint16_t kBottomCode = 0;
-constexpr std::uint16_t kFullScaleCode = std::numeric_limits<std::uint16_t>::max();
 
-// Codes at either end of the converter, or at the top of the gain range. Without the codes (a
-// data file holds volts only) the saturation level of the volts is all there is to go by: a
-// sample at 0 V is then no sign of clipping, since dark subtraction stops there too.
+// Codes at the bottom of the converter or at the top of the gain range (full scale, 65535, lies
+// above the saturation level). Without the codes (a data file holds volts only) the saturation
+// level of the volts is all there is to go by: a sample at 0 V is then no sign of clipping, since
+// dark subtraction stops there too.
 bool Clipped(const FlickerAnalyser& a, const MeasurementContext& context) {
     std::uint32_t count = 0;
     if (context.rawCodesKnown) {
         for (const std::uint16_t code : a.rawCodes())
-            count += code == kBottomCode || code == kFullScaleCode || code >= kTopOfRangeCode;
+            count += code == kBottomCode || code >= kTopOfRangeCode;
     } else {
         for (const float v : a.volts()) count += v >= FlickerSampler::kSaturationVolts;
     }
