@@ -5,6 +5,7 @@
 #include "cli_error.h"
 #include "commands.h"
 #include "figure_output.h"
+#include "verdict_output.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -61,6 +62,7 @@ int RunAnalyse(const std::vector<std::string>& words) {
             std::fprintf(stderr, "quavix-cli: %s: no PstLM: its mean is not above 0 V, a value is not finite, or memory ran out\n",
                          path.c_str());
     }
+    const Assessment assessment = Assess(*a, pst, MeasurementContext{});  // a file keeps neither codes nor dark levels
 
     if (args.Has("--json")) {
         JsonWriter json;
@@ -74,11 +76,13 @@ int RunAnalyse(const std::vector<std::string>& words) {
         json.Key("gainIndex");
         json.Integer(a->gainIndex);
         FiguresJson(json, *a, pst);
+        VerdictsJson(json, assessment);
         json.EndObject();
         std::printf("%s\n", json.str().c_str());
     } else {
         std::printf("%s: %u samples at %u Hz, gain %d%s\n%s", path.c_str(), a->sampleCount(), a->sampleRate(),
                     a->gainIndex + 1, filterOn ? ", filtered" : "", FiguresText(*a, pst).c_str());
+        std::printf("%s", VerdictsText(assessment).c_str());
     }
     return 0;
 }

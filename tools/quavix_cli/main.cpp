@@ -42,6 +42,8 @@ Meter options (devices, illuminance, measure, pstlm):
 
 Figures are printed as text, or with --json as one JSON object keyed by the analyser's fields
 (fundamentalHz, percentFlicker, flickerIndex, svm, jeitaDb, ..., pstLM), ratios as fractions.
+After the figures come the verdicts of the flicker limits (IEEE 1789-2015, EU Ecodesign
+2019/2020, California JA8-2019) and warnings about the measurement ("verdicts", "warnings").
 Exit status: 0 done, 1 the command failed (file, meter), 2 wrong command line.
 )";
 
