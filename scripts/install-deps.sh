@@ -10,6 +10,7 @@ packages=(
   libfreexl-dev libzip-dev libpugixml-dev
   umockdev libumockdev-dev
   xvfb xauth imagemagick
+  librsvg2-bin desktop-file-utils appstream man-db dpkg-dev file
 )
 
 missing=()

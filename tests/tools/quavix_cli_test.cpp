@@ -107,6 +107,10 @@ TEST_F(CliTest, HelpAndWrongCommandLines) {
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_NE(help.out.find("usage: quavix-cli"), std::string::npos);
 
+    const Outcome version = Cli("--version");
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.out, "quavix-cli " PROJECT_VERSION "\n");
+
     const Outcome bare = Cli("");
     EXPECT_EQ(bare.exitCode, 2);
     EXPECT_NE(bare.err.find("usage: quavix-cli"), std::string::npos);

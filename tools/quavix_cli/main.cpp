@@ -10,6 +10,7 @@
 namespace {
 
 constexpr const char* kUsage = R"(usage: quavix-cli COMMAND [options]
+       quavix-cli --help | --version
 
 Commands:
   analyse FILE [--filter HZ] [--json]
@@ -58,6 +59,10 @@ int main(int argc, char** argv) {
     }
     if (words[0] == "--help" || words[0] == "-h" || words[0] == "help") {
         std::printf("%s", kUsage);
+        return 0;
+    }
+    if (words[0] == "--version") {
+        std::printf("quavix-cli %s\n", QUAVIX_VERSION);
         return 0;
     }
     const std::map<std::string, int (*)(const std::vector<std::string>&)> commands = {
