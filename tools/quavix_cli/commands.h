@@ -10,5 +10,6 @@ int RunAnalyse(const std::vector<std::string>& words);
 int RunDevices(const std::vector<std::string>& words);
 int RunMeasure(const std::vector<std::string>& words);
 int RunPstLM(const std::vector<std::string>& words);
+int RunReport(const std::vector<std::string>& words);
 
 }  // namespace quavix::cli
