@@ -10,6 +10,7 @@ packages=(
   libfreexl-dev libzip-dev libpugixml-dev
   umockdev libumockdev-dev
   xvfb xauth imagemagick
+  fonts-liberation2 poppler-utils
 )
 
 missing=()

@@ -4,9 +4,9 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 font=/usr/share/fonts/truetype/liberation2/LiberationSans-Bold.ttf
-box() {  # name width height
-  convert -size "$2x$3" xc:white -fill '#FCFCFC' -stroke '#9AA7B4' -strokewidth 4 \
-    -draw "roundrectangle 2,2 $(($2 - 3)),$(($3 - 3)) 18,18" -type TrueColor "BMP3:$1"
+box() {  # name width height: white, an accent bar along the top and a thin rule at the foot
+  convert -size "$2x$3" xc:white -fill '#1F4E79' -draw "rectangle 0,0 $(($2 - 1)),5" \
+    -fill '#C5CED8' -draw "rectangle 0,$(($3 - 3)) $(($2 - 1)),$(($3 - 1))" -type TrueColor "BMP3:$1"
 }
 box Box_info.bmp 920 380
 box Box_para.bmp 652 380

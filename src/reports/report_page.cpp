@@ -85,13 +85,13 @@ ReportPage::ReportPage(const ReportSources& s, ReportPictures pictures) : pictur
     };
     for (const auto& [title, at] : titles) Add(at.x(), at.y(), kTitleCell, kWhite, title);
 
+    // Some fields of blanks reach into the next label ("Inspector :" into "Inspection date",
+    // "Company :" into "Phone number :"): the fields go first, so that no label loses a letter.
     auto addRows = [this](const std::vector<ValueRow>& rows, QColor brush) {
+        for (const ValueRow& row : rows) Add(row.valueAt.x(), row.valueAt.y(), kBoxCell, brush, QString(row.blanks, ' '));
         for (const ValueRow& row : rows)
             if (!row.label.isEmpty()) Add(row.labelAt.x(), row.labelAt.y(), kBoxCell, brush, row.label);
-        for (const ValueRow& row : rows) {
-            Add(row.valueAt.x(), row.valueAt.y(), kBoxCell, brush, QString(row.blanks, ' '));
-            Add(row.valueAt.x(), row.valueAt.y(), kBoxCell, brush, row.value);
-        }
+        for (const ValueRow& row : rows) Add(row.valueAt.x(), row.valueAt.y(), kBoxCell, brush, row.value);
     };
     addRows({{"Inspector :", {100, 354}, {320, 354}, 61, info.inspector},
              {"Light source :", {100, 506}, {390, 506}, 53, info.lightSource},
