@@ -9,7 +9,25 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace quavix {
+
+namespace {
+
+// The measurement on show, or none. The workspace keeps an analyser from its start on, but until
+// a capture, a load or a PstLM run has been analysed into it, its spectrum is all zeros and its
+// figures are no measurement; a report of them would show a page of zeros as if measured.
+const FlickerAnalyser* Measurement(FlickerWorkspace& workspace) {
+    const FlickerAnalyser* analyser = workspace.tank().analyser();
+    if (!analyser) return nullptr;
+    const auto amplitude = analyser->spectrum().amplitude();
+    return std::any_of(amplitude.begin(), amplitude.end(), [](float a) { return a != 0.0f; }) ? analyser : nullptr;
+}
+
+const QString kNoMeasurement = "No measurement to report.";
+
+}  // namespace
 
 ReportExport::ReportExport(FlickerWorkspace& workspace, Prompter& prompter, ReportPictureFolder folder, QWidget* parent)
     : workspace_(workspace),
@@ -23,7 +41,7 @@ ReportExport::ReportExport(FlickerWorkspace& workspace, Prompter& prompter, Repo
 ReportExport::~ReportExport() = default;
 
 void ReportExport::Export() {
-    if (!workspace_.tank().analyser()) return prompter_.ShowMessage("No measurement to report.");
+    if (!Measurement(workspace_)) return prompter_.ShowMessage(kNoMeasurement);
     QString error;
     if (!folder_.Prepare(error)) return prompter_.ShowMessage(error);
     for (const auto& [file, picture] : ChartPictures(workspace_.charts()))
@@ -35,8 +53,8 @@ void ReportExport::Export() {
 
 void ReportExport::Compose() {
     // The measurement may have gone since the export (a PstLM start without a meter).
-    const FlickerAnalyser* analyser = workspace_.tank().analyser();
-    if (!analyser) return prompter_.ShowMessage("No measurement to report.");
+    const FlickerAnalyser* analyser = Measurement(workspace_);
+    if (!analyser) return prompter_.ShowMessage(kNoMeasurement);
     ReportPictures pictures;
     QString error;
     for (const QString& file : kArtworkFiles + QStringList{kTimeWaveChartFile, kSpectrumChartFile, kJeitaChartFile}) {

@@ -100,11 +100,25 @@ TEST_F(ReportExportTest, ExportWritesTheThreeChartsEvenWithTheJeitaViewHidden) {
 }
 
 TEST_F(ReportExportTest, WithoutAMeasurementThereIsNoReport) {
+    // Before any measurement the workspace's analyser holds nothing analysed; after a PstLM start
+    // without a meter it holds no analyser at all.
+    exporter->Export();
     workspace->tank().SetAnalyser(nullptr);
     exporter->Export();
-    EXPECT_EQ(prompter.messages, QStringList{"No measurement to report."});
+    EXPECT_EQ(prompter.messages, (QStringList{"No measurement to report.", "No measurement to report."}));
     EXPECT_FALSE(QFile::exists(Picture("Chart_FFT.bmp")));
     EXPECT_FALSE(exporter->form().isVisible());
+
+    // The measurement can also go while the form is open: OK then composes nothing.
+    prompter.messages.clear();
+    workspace->tank().SetAnalyser(CreateAnalyser(1024, 4096, 100, 1000));
+    Measure();
+    exporter->Export();
+    workspace->tank().SetAnalyser(nullptr);
+    exporter->form().okButton->click();
+    EXPECT_EQ(prompter.messages, QStringList{"No measurement to report."});
+    EXPECT_FALSE(exporter->preview().isVisible());
+    EXPECT_TRUE(exporter->form().isVisible());
 }
 
 TEST_F(ReportExportTest, TheFormKeepsItsTextsBetweenReports) {

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <unistd.h>
 
@@ -27,6 +28,11 @@ TEST(ReportButtons, ExportFileAndTheReportIconOpenTheInformationForm) {
     DeviceList list{bridge, clock};
     testing::RecordingPrompter prompter;
     MainWindow window(list, prompter, std::make_unique<testing::ManualTimer>(), MainWindow::Options{.startMonitor = false});
+    // A measurement on show: a 100 Hz ripple on 1.2 V, analysed.
+    FlickerAnalyser& a = *window.workspace->tank().analyser();
+    for (std::size_t i = 0; i < a.volts().size(); ++i)
+        a.volts()[i] = static_cast<float>(1.2 + 0.3 * std::sin(2 * M_PI * 100.0 * i / a.sampleRate()));
+    a.Analyse(false);
     ReportInformationForm& form = window.reportExport().form();
     for (QPushButton* button : {window.workspace->exportButton, window.workspace->reportButton}) {
         form.hide();
