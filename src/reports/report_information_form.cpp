@@ -2,6 +2,7 @@
 #include "reports/report_information_form.h"
 
 #include <QDate>
+#include <QFont>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -19,7 +20,11 @@ ReportInformationForm::ReportInformationForm(QWidget* parent) : QDialog(parent) 
     setObjectName("reportInformationForm");
     setWindowTitle("Export Information");
     setFixedSize(386, 422);
-    setStyleSheet("font-family: Tahoma; font-size: 16px;");
+    // Tahoma where it is installed, else a narrower face than the default so the labels fit.
+    QFont font;
+    font.setFamilies({"Tahoma", "Liberation Sans"});
+    font.setPixelSize(16);
+    setFont(font);
 
     auto label = [this](const QString& text, int y, int width = 125) {
         (new QLabel(text, this))->setGeometry(17, y, width, 27);
