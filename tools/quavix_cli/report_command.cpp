@@ -12,7 +12,9 @@
 #include <QDate>
 #include <QWidget>
 
+#include <algorithm>
 #include <cstdlib>
+#include <map>
 
 namespace quavix::cli {
 
