@@ -33,9 +33,9 @@ ReportExport::ReportExport(FlickerWorkspace& workspace, Prompter& prompter, Repo
     : workspace_(workspace),
       prompter_(prompter),
       folder_(std::move(folder)),
-      form_(new ReportInformationForm(parent)),
-      preview_(new ReportPreview(prompter, parent)) {
-    QObject::connect(form_->okButton, &QPushButton::clicked, form_, [this] { Compose(); });
+      form_(std::make_unique<ReportInformationForm>(parent)),
+      preview_(std::make_unique<ReportPreview>(prompter, parent)) {
+    QObject::connect(form_->okButton, &QPushButton::clicked, form_.get(), [this] { Compose(); });
 }
 
 ReportExport::~ReportExport() = default;

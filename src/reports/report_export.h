@@ -15,7 +15,8 @@ class ReportInformationForm;
 class ReportPreview;
 
 /// Runs on the user-interface thread, with the workspace's measurement and charts. The forms are
-/// made once and reused, so the user's texts stay between reports.
+/// made once and reused, so the user's texts stay between reports; they are the export's, and it
+/// must go before their `parent` does.
 class ReportExport {
 public:
     ReportExport(FlickerWorkspace& workspace, Prompter& prompter, ReportPictureFolder folder, QWidget* parent);
@@ -36,8 +37,8 @@ private:
     FlickerWorkspace& workspace_;
     Prompter& prompter_;
     ReportPictureFolder folder_;
-    ReportInformationForm* form_;
-    ReportPreview* preview_;
+    std::unique_ptr<ReportInformationForm> form_;
+    std::unique_ptr<ReportPreview> preview_;
 };
 
 }  // namespace quavix
