@@ -11,6 +11,7 @@ packages=(
   umockdev libumockdev-dev
   xvfb xauth imagemagick
   librsvg2-bin desktop-file-utils appstream man-db dpkg-dev file
+  fonts-liberation2 poppler-utils
 )
 
 missing=()

@@ -3,6 +3,7 @@
 
 #include "device/view/device_status_view.h"
 #include "device/view/mount_target_chooser.h"
+#include "reports/report_export.h"
 #include "ui/skin.h"
 #include "workspace/flicker_workspace.h"
 
@@ -10,6 +11,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QLabel>
+#include <QPushButton>
 #include <QTimer>
 
 namespace quavix {
@@ -36,6 +38,10 @@ MainWindow::MainWindow(DeviceList& devices, Prompter& prompter, std::unique_ptr<
     mountChooser_ = std::make_unique<MountTargetChooser>(*workspace->deviceStatus->tree(),
                                              workspace->deviceStatus->deviceItems());
     setCentralWidget(workspace);
+    // Both export buttons of the workspace lead to the report.
+    reportExport_ = std::make_unique<ReportExport>(*workspace, prompter, ReportPictureFolder(ReportPictureFolder::DefaultPath()), this);
+    for (QPushButton* button : {workspace->exportButton, workspace->reportButton})
+        connect(button, &QPushButton::clicked, this, [this] { reportExport_->Export(); });
     mountTimer = new QTimer(this);
     mountTimer->setInterval(kTimerMs);
     connect(mountTimer, &QTimer::timeout, this, [this] { MountTimerTick(); });

@@ -95,6 +95,9 @@ public:
     QCheckBox* autoConnectionCheck;
     QPushButton* mountButton;
     QPushButton* pstCaptureButton;
+    QLabel* pstLmValue;           ///< the PstLM result row's value, "0.0000" until a run has finished
+    QPushButton* exportButton;    ///< "Export File" of the PstLM tab
+    QPushButton* reportButton;    ///< the report icon of the View tab
     DeviceStatusView* deviceStatus;
     QTabWidget* controlPages;
     OptionTab* optionTab;

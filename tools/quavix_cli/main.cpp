@@ -26,6 +26,10 @@ Commands:
       block) with the figures of each; --save writes the data file of the last one.
   pstlm [--save FILE] [--dark] [--json]
       The 180-second PstLM measurement (737280 samples at 4096 Hz), with progress on stderr.
+  report FILE --out OUT.pdf|OUT.bmp|OUT.png [--info KEY=VALUE]... [--filter HZ]
+      The one-page flicker report of a data file (PstLM as analyse has it, else "N/A").
+      KEY: inspector, source, company, web, phone, mail, memo (lines separated by \n), date
+      (default today, yyyy/mm/dd). Artwork from $XDG_DATA_HOME/quavix/ReportImg.
 
   --dark measures the dark offsets of the four gain ranges first and prints them. A meter with
   a shutter closes it; for one without, you are asked to cover the sensor and to uncover it
@@ -66,8 +70,12 @@ int main(int argc, char** argv) {
         return 0;
     }
     const std::map<std::string, int (*)(const std::vector<std::string>&)> commands = {
-        {"analyse", RunAnalyse}, {"devices", RunDevices},   {"illuminance", RunIlluminance},
-        {"measure", RunMeasure}, {"pstlm", RunPstLM}};
+        {"analyse", RunAnalyse}, {"devices", RunDevices}, {"illuminance", RunIlluminance},
+        {"measure", RunMeasure}, {"pstlm", RunPstLM},
+#ifdef QUAVIX_CLI_REPORT
+        {"report", RunReport},
+#endif
+    };
     const auto command = commands.find(words[0]);
     try {
         if (command == commands.end()) throw CliError{kExitUsage, "unknown command \"" + words[0] + "\" (try --help)"};

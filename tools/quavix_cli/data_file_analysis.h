@@ -1,0 +1,23 @@
+/// @brief A data file read and analysed, as `analyse` and `report` need it.
+#pragma once
+
+#include "analysis/current_measurement.h"
+#include "arguments.h"
+
+#include <optional>
+#include <string>
+
+namespace quavix::cli {
+
+struct AnalysedDataFile {
+    std::string text;  ///< the file as read
+    CurrentMeasurement measurement;
+    bool filterOn = false;
+    std::optional<double> pstLM;  ///< when the file holds at least 20 s at kMinPstRate or more
+};
+
+/// Reads `path`, analyses it (with the FIR low-pass when "--filter HZ" is given) and computes
+/// PstLM when the file is long enough; a CliError when the file cannot be read or is no data file.
+AnalysedDataFile AnalyseDataFile(const std::string& path, const Arguments& args);
+
+}  // namespace quavix::cli
