@@ -62,6 +62,7 @@ private:
     int mountedSlot_ = -1;
     std::unique_ptr<MountTargetChooser> mountChooser_;
     bool formReady_ = false;
+    bool mounting_ = false;
     QTimer* mountTimer;
 };
 

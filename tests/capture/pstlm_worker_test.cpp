@@ -20,7 +20,7 @@ TEST(PstLmWorker, MeasuresOnRequestAndClearsTheFlagAfterTheResult) {
     std::atomic<bool> runningAtResult{false};
     PstLmWorker* self = nullptr;
     PstLmWorker worker(
-        [&](int slot, bool autoGain, int gain, FlickerAnalyser& block) {
+        [&](int slot, bool autoGain, int gain, FlickerAnalyser& block, const std::atomic<bool>&) {
             EXPECT_EQ(slot, 4);
             EXPECT_TRUE(autoGain);
             EXPECT_EQ(gain, 1);
@@ -52,7 +52,7 @@ TEST(PstLmWorker, MeasuresOnRequestAndClearsTheFlagAfterTheResult) {
 
 TEST(PstLmWorker, FailedCaptureStillAnswersWithoutPstForAShortBlock) {
     std::optional<PstLmResult> result;
-    PstLmWorker worker([](int, bool, int, FlickerAnalyser&) { return false; }, [&](const PstLmResult& r) { result = r; });
+    PstLmWorker worker([](int, bool, int, FlickerAnalyser&, const std::atomic<bool>&) { return false; }, [&](const PstLmResult& r) { result = r; });
     auto analyser = CreateAnalyser(16384, 4096, 100, 1000);  // 4 s: nothing after settling
     ASSERT_TRUE(worker.Request({.analyser = analyser.get()}));
     ASSERT_TRUE(Eventually([&] { return !worker.running(); }));
