@@ -17,8 +17,8 @@ constexpr int kPingTries = 5;
 constexpr std::chrono::milliseconds kPingRetryPause{100};
 constexpr int kMinIntervalMs = 300;
 constexpr int kMaxIntervalMs = 2000;
-// How long closing a meter waits for the cancelled operation on it: beyond one transfer's limit.
-constexpr std::chrono::milliseconds kCloseWait{6000};
+// How long closing a meter waits for the cancelled operation on it (the program's end allows 1 s).
+constexpr std::chrono::milliseconds kCloseWait{1000};
 
 }  // namespace
 
