@@ -274,7 +274,9 @@ void FlickerWorkspace::RedrawCharts(const FlickerAnalyser& analyser) {
 void FlickerWorkspace::LoadFigureNames() {
     const auto path = ConfigFilePath();
     if (!path) return;
-    figureRows_->SetNames(ReadFlickerColumns(IniFile::Load(*path)));
+    const auto ini = IniFile::Load(*path);
+    if (!ini) return prompter_.ShowMessage("read file error(ini).");
+    figureRows_->SetNames(ReadFlickerColumns(*ini));
 }
 
 void FlickerWorkspace::LayoutFigureRows(const FlickerAnalyser* analyser) { figureRows_->Layout(analyser); }

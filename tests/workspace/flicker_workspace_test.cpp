@@ -261,6 +261,13 @@ TEST_F(WorkspaceTest, FigureNamesFromTheConfigurationFileAndNoneRowsPack) {
     EXPECT_EQ(frame->figureRows().Value(3), "");  // "Frequency" is no figure name
 }
 
+TEST_F(WorkspaceTest, AnUnreadableConfigurationFileIsReportedAndTheRowsKeepTheirNames) {
+    std::filesystem::create_directory(config / "qxcon.ini");  // there, but no file to read
+    frame->LoadFigureNames();
+    EXPECT_EQ(prompter.messages, QStringList{"read file error(ini)."});
+    EXPECT_EQ(frame->figureRows().Name(0), "contrast");
+}
+
 TEST_F(WorkspaceTest, AxisSettingsCheckTheirValues) {
     struct Case {
         const char* min;
