@@ -50,16 +50,21 @@ std::optional<float> FlickerSampler::ReadMaximum(int range) {
     return *std::max_element(v.begin(), v.end());
 }
 
-void FlickerSampler::MeasureDarkOffsets() {
-    if (!working_ && !ReplaceWorkingAnalyser(kOwnSampleCount, kOwnRate, kOwnTaps, kOwnCutoffHz)) return;
+bool FlickerSampler::MeasureDarkOffsets() {
+    if (!working_ && !ReplaceWorkingAnalyser(kOwnSampleCount, kOwnRate, kOwnTaps, kOwnCutoffHz)) return false;
+    bool all = true;
     for (int r = 0; r < kGainCount; ++r) {
         // The offset is 0 during its own read, so the mean is that of the raw, clipped signal.
         darkOffsets[r] = 0.0f;
-        if (!ReadVolts(r, working_->sampleRate(), kProbeSamples, working_->rawCodes(), working_->volts())) continue;
+        if (!ReadVolts(r, working_->sampleRate(), kProbeSamples, working_->rawCodes(), working_->volts())) {
+            all = false;
+            continue;
+        }
         float sum = 0.0f;
         for (float v : working_->volts().first(kProbeSamples)) sum += v;
         darkOffsets[r] = sum / static_cast<float>(kProbeSamples);
     }
+    return all;
 }
 
 int FlickerSampler::ChooseGain() {
@@ -90,8 +95,7 @@ bool FlickerSampler::AcquireBlock(bool autoGain, int range) {
     if (!working_) return false;
     if (!darkValid && hasShutter) {
         shutter_(false);
-        MeasureDarkOffsets();
-        darkValid = true;
+        darkValid = MeasureDarkOffsets();
         shutter_(true);
     }
     if (autoGain) range = ChooseGain();
