@@ -28,14 +28,20 @@ std::optional<std::string_view> SectionName(std::string_view line) {
 
 }  // namespace
 
-IniFile IniFile::Load(const std::filesystem::path& path) {
+std::optional<IniFile> IniFile::Load(const std::filesystem::path& path) {
     IniFile ini;
     ini.path_ = path;
+    std::error_code error;
+    const auto status = std::filesystem::status(path, error);
+    if (status.type() == std::filesystem::file_type::not_found) return ini;
+    if (error || status.type() != std::filesystem::file_type::regular) return std::nullopt;
     std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
     for (std::string line; std::getline(in, line);) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
         ini.lines_.push_back(std::move(line));
     }
+    if (in.bad()) return std::nullopt;
     return ini;
 }
 
@@ -90,12 +96,23 @@ void IniFile::Write(std::string_view section, std::string_view key, std::string_
 bool IniFile::Save() const {
     std::ostringstream text;
     for (const std::string& line : lines_) text << line << "\r\n";
-    std::error_code ignored;  // a missing folder is made; if it cannot be, opening the file fails below
-    if (path_.has_parent_path()) std::filesystem::create_directories(path_.parent_path(), ignored);
-    std::ofstream out(path_, std::ios::binary | std::ios::trunc);
-    out << text.str();
-    out.flush();
-    return static_cast<bool>(out);
+    std::error_code error;  // a missing folder is made; if it cannot be, opening the file fails below
+    if (path_.has_parent_path()) std::filesystem::create_directories(path_.parent_path(), error);
+    std::filesystem::path temporary = path_;
+    temporary += ".tmp";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out << text.str();
+        out.flush();
+        if (!out) {
+            std::filesystem::remove(temporary, error);
+            return false;
+        }
+    }
+    std::filesystem::rename(temporary, path_, error);
+    if (!error) return true;
+    std::filesystem::remove(temporary, error);
+    return false;
 }
 
 std::optional<std::filesystem::path> ConfigFilePath() {

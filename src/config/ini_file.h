@@ -14,14 +14,17 @@ namespace quavix {
 /// platform the format comes from; values are stored as they are, with no quoting or escaping.
 class IniFile {
 public:
-    /// The file's lines; a file that does not exist reads as empty.
-    static IniFile Load(const std::filesystem::path& path);
+    /// The file's lines; a file that does not exist reads as empty. None when the file is there
+    /// but cannot be read: then nothing must be written over it either.
+    static std::optional<IniFile> Load(const std::filesystem::path& path);
 
     /// The value of a key, or `fallback` when the section or key is missing.
     std::string Read(std::string_view section, std::string_view key, std::string_view fallback) const;
     /// Sets a key, adding it (and its section) when missing.
     void Write(std::string_view section, std::string_view key, std::string_view value);
-    /// Writes the whole file with CR LF line ends; false when it cannot be written.
+    /// Writes the whole file with CR LF line ends, into a temporary file beside it that then
+    /// replaces it, so that the old file stays whole until the new one is; false when it cannot
+    /// be written.
     bool Save() const;
 
 private:

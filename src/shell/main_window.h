@@ -65,6 +65,7 @@ private:
     std::unique_ptr<MountTargetChooser> mountChooser_;
     std::unique_ptr<ReportExport> reportExport_;
     bool formReady_ = false;
+    bool mounting_ = false;
     QTimer* mountTimer;
 };
 

@@ -165,8 +165,8 @@ int RunPstLM(const std::vector<std::string>& words) {
     std::optional<PstLmResult> result;
     std::atomic<bool> captured{false};
     {
-        PstLmWorker worker([&](int slot, bool autoGain, int gain, FlickerAnalyser& a) {
-                          captured = session.list->CaptureFlicker(slot, autoGain, gain, a);
+        PstLmWorker worker([&](int slot, bool autoGain, int gain, FlickerAnalyser& a, const std::atomic<bool>& cancel) {
+                          captured = session.list->CaptureFlicker(slot, autoGain, gain, a, &cancel);
                           return captured.load();
                       },
                       [&](const PstLmResult& r) { result = r; });
