@@ -8,7 +8,7 @@ namespace quavix {
 
 bool SheetTextBuilder::Add(std::uint32_t row, std::uint32_t column, std::string_view text) {
     if (row_ != 0 && (row < row_ || (row == row_ && column <= column_))) {
-        problem_ = "cells are out of order (row " + std::to_string(row) + ", column " + std::to_string(column) + ")";
+        problem_ = "its first worksheet has cells out of order (row " + std::to_string(row) + ", column " + std::to_string(column) + ")";
         return false;
     }
     if (row_ != 0 && row > row_) {

@@ -159,14 +159,14 @@ bool ReadSharedStrings(ZipArchive& zip, const std::string& part, SharedStrings& 
             break;
         case XmlScanner::Token::Text:
             if (inText && phonetic == 0 && !xml.AppendText(strings.text)) {
-                problem = "its shared strings: " + xml.problem();
+                problem = "its shared strings' " + xml.problem();
                 return false;
             }
             break;
         case XmlScanner::Token::Done:
             return true;
         case XmlScanner::Token::Error:
-            problem = xml.problem().empty() ? zip.problem() : "its shared strings: " + xml.problem();
+            problem = xml.problem().empty() ? zip.problem() : "its shared strings' " + xml.problem();
             return false;
         }
     }
@@ -296,11 +296,11 @@ Conversion WorksheetReader::Read(ZipArchive& zip, const std::string& part) {
         const XmlScanner::Token token = xml.Next();
         if (token == XmlScanner::Token::Done) break;
         if (token == XmlScanner::Token::Error)
-            return Conversion::Failed(xml.problem().empty() ? zip.problem() : "its worksheet: " + xml.problem());
+            return Conversion::Failed(xml.problem().empty() ? zip.problem() : "its worksheet's " + xml.problem());
         const std::string_view name = xml.name();
         if (token == XmlScanner::Token::Text) {
             if (inCell && (inValue || (inInline && inText && phonetic == 0)) && !xml.AppendText(value_))
-                return Conversion::Failed("its worksheet: " + xml.problem());
+                return Conversion::Failed("its worksheet's " + xml.problem());
         } else if (token == XmlScanner::Token::Start && !inSheetData) {
             inSheetData = name == "sheetData" && !xml.selfClosing();
         } else if (token == XmlScanner::Token::Start) {

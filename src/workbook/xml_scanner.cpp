@@ -42,7 +42,7 @@ void AppendUtf8(std::string& out, unsigned long code) {
 bool XmlScanner::Fill() {
     if (atEnd_) return false;
     if (buffer_.size() - pos_ >= kMaxXmlTokenBytes) {
-        problem_ = "its XML has a tag or text longer than " + std::to_string(kMaxXmlTokenBytes >> 20) + " MB";
+        problem_ = "XML has a tag or text longer than " + std::to_string(kMaxXmlTokenBytes >> 20) + " MB";
         return false;
     }
     buffer_.erase(0, pos_);
@@ -90,7 +90,7 @@ XmlScanner::Token XmlScanner::Next() {
             return Token::Done;
         }
         const auto cutShort = [this] {
-            if (atEnd_) problem_ = "its XML is cut short";
+            if (atEnd_) problem_ = "XML is cut short";
             return Token::Error;
         };
         if (buffer_[pos_] != '<') {
@@ -119,7 +119,7 @@ XmlScanner::Token XmlScanner::Next() {
             return Token::Text;
         }
         if (rest.starts_with("<!")) {
-            problem_ = "its XML holds a document type declaration";
+            problem_ = "XML holds a document type declaration";
             return Token::Error;
         }
         const std::size_t end = FindTagEnd();
@@ -135,7 +135,7 @@ XmlScanner::Token XmlScanner::Next() {
         name_ = LocalName(tag.substr(0, nameEnd));
         attributes_ = tag.substr(nameEnd);
         if (name_.empty()) {
-            problem_ = "its XML has a tag without a name";
+            problem_ = "XML has a tag without a name";
             return Token::Error;
         }
         return closing ? Token::End : Token::Start;
@@ -191,7 +191,7 @@ bool XmlScanner::AppendText(std::string& out) {
         }
         rest.remove_prefix(semicolon + 1);
     }
-    problem_ = "its XML has an unknown character reference";
+    problem_ = "XML has an unknown character reference";
     return false;
 }
 

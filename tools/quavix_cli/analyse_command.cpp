@@ -5,39 +5,19 @@
 #include "cli_error.h"
 #include "commands.h"
 #include "figure_output.h"
+#include "workbook/data_file_reader.h"
 
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace quavix::cli {
-
-namespace {
-
-// The longest data file read: the PstLM capture saves about 20 MB.
-constexpr std::uintmax_t kMaxFileBytes = 256u << 20;
-
-std::string ReadDataFile(const std::string& path) {
-    std::error_code error;
-    const auto status = std::filesystem::status(path, error);
-    if (error || !std::filesystem::exists(status)) throw CliError{kExitFailure, path + ": no such file"};
-    if (!std::filesystem::is_regular_file(status)) throw CliError{kExitFailure, path + ": not a file"};
-    const auto size = std::filesystem::file_size(path, error);
-    if (!error && size > kMaxFileBytes) throw CliError{kExitFailure, path + ": too large for a data file"};
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    if (!in || !(text << in.rdbuf())) throw CliError{kExitFailure, path + ": cannot be read"};
-    return text.str();
-}
-
-}  // namespace
 
 int RunAnalyse(const std::vector<std::string>& words) {
     const Arguments args(words, {"--filter"}, {"--json"});
     if (args.positional().size() != 1) throw CliError{kExitUsage, "analyse needs exactly one FILE"};
     const std::string& path = args.positional()[0];
-    const std::string text = ReadDataFile(path);
+    const DataFileText file = ReadDataFile(path);
+    if (!file.ok()) throw CliError{kExitFailure, file.error};
+    const std::string& text = file.text;
     const auto header = ReadMeasurementHeader(text);
     if (!header)
         throw CliError{kExitFailure, path + ": not a data file, or its sample count or sampling frequency is out of range"};
@@ -60,6 +40,8 @@ int RunAnalyse(const std::vector<std::string>& words) {
         json.BeginObject();
         json.Key("file");
         json.String(path);
+        json.Key("source");
+        json.String(SourceName(file.source));
         json.Key("sampleCount");
         json.Integer(a->sampleCount());
         json.Key("sampleRate");
