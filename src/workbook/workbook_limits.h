@@ -15,6 +15,11 @@ inline constexpr std::uint64_t kMaxSharedStringsXmlBytes = 64u << 20;  ///< stre
 inline constexpr std::uint64_t kMaxSmallXmlBytes = 16u << 20;       ///< workbook and relationships, parsed whole
 inline constexpr std::size_t kMaxXmlTokenBytes = 4u << 20;          ///< one tag or one text run
 
+// libfreexl believes the counts in a binary workbook: a damaged one can make it read past its
+// buffers or ask for gigabytes. It reads in a child process with this much memory and time.
+inline constexpr std::uint64_t kMaxXlsReaderBytes = 512u << 20;
+inline constexpr int kMaxXlsReaderSeconds = 30;
+
 // A worksheet's own size: the largest a spreadsheet program has (XFD1048576).
 inline constexpr std::uint32_t kMaxSheetRows = 1u << 20;
 inline constexpr std::uint32_t kMaxSheetColumns = 1u << 14;

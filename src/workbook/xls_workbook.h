@@ -8,8 +8,9 @@
 namespace quavix {
 
 /// Read by libfreexl; numbers are shown in the General format, texts, dates and times as they
-/// are, and the cells of the used range are joined as SheetTextBuilder does. libfreexl reads from
-/// a file, so the bytes are handed to it through an anonymous in-memory file.
+/// are, and the cells of the used range are joined as SheetTextBuilder does. libfreexl runs in a
+/// child process with bounded memory and time, and reads the bytes from an anonymous in-memory
+/// file.
 Conversion ConvertXls(std::span<const char> bytes);
 
 }  // namespace quavix
