@@ -32,7 +32,9 @@ namespace {
 
 std::string FreexlProblem(int code) {
     switch (code) {
-    case FREEXL_INSUFFICIENT_MEMORY: return "there is not enough memory to read it";
+    case FREEXL_INSUFFICIENT_MEMORY:
+        return "reading it needs more than the " + std::to_string(kMaxXlsReaderBytes >> 20) +
+               " MB a binary workbook may take: it is damaged or too large";
     case FREEXL_BIFF_WORKBOOK_NOT_FOUND: return "it is a compound document without a workbook in it";
     case FREEXL_BIFF_INVALID_SST:
     case FREEXL_BIFF_ILLEGAL_SST_INDEX: return "its workbook has damaged shared strings";
