@@ -1,33 +1,12 @@
 /// @brief A spreadsheet's "Unicode text" (UTF-16 little-endian with its byte-order mark).
 #include "workbook/utf16_text.h"
 
+#include "workbook/utf8.h"
 #include "workbook/workbook_limits.h"
 
 #include <cstdint>
 
 namespace quavix {
-
-namespace {
-
-void AppendUtf8(std::string& out, std::uint32_t code) {
-    if (code < 0x80) {
-        out += static_cast<char>(code);
-    } else if (code < 0x800) {
-        out += static_cast<char>(0xC0 | (code >> 6));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-        out += static_cast<char>(0xE0 | (code >> 12));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (code >> 18));
-        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    }
-}
-
-}  // namespace
 
 Conversion ConvertUtf16Text(std::span<const char> bytes) {
     if (bytes.size() % 2 != 0)

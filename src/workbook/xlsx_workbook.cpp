@@ -18,11 +18,6 @@ namespace quavix {
 
 namespace {
 
-std::string_view LocalName(std::string_view name) {
-    const std::size_t colon = name.find(':');
-    return colon == std::string_view::npos ? name : name.substr(colon + 1);
-}
-
 // A part's relationship target, relative to the part's folder unless it starts with "/".
 std::string ResolveTarget(const std::string& part, std::string_view target) {
     std::string path = target.starts_with("/") ? std::string(target.substr(1))
@@ -70,7 +65,7 @@ std::optional<std::vector<std::pair<std::string, Relationship>>> ReadRelationshi
     }
     std::vector<std::pair<std::string, Relationship>> found;
     for (const pugi::xml_node node : doc.document_element().children()) {
-        if (LocalName(node.name()) != "Relationship" || std::string_view(node.attribute("TargetMode").value()) == "External")
+        if (XmlLocalName(node.name()) != "Relationship" || std::string_view(node.attribute("TargetMode").value()) == "External")
             continue;
         const std::string_view type = node.attribute("Type").value();
         found.push_back({node.attribute("Id").value(),
@@ -106,11 +101,11 @@ std::optional<std::vector<std::string>> ReadSheetIds(ZipArchive& zip, const std:
     }
     std::vector<std::string> ids;
     for (const pugi::xml_node sheets : doc.document_element().children()) {
-        if (LocalName(sheets.name()) != "sheets") continue;
+        if (XmlLocalName(sheets.name()) != "sheets") continue;
         for (const pugi::xml_node sheet : sheets.children()) {
-            if (LocalName(sheet.name()) != "sheet") continue;
+            if (XmlLocalName(sheet.name()) != "sheet") continue;
             for (const pugi::xml_attribute attribute : sheet.attributes())
-                if (std::string_view name = attribute.name(); name.find(':') != std::string_view::npos && LocalName(name) == "id")
+                if (std::string_view name = attribute.name(); name.find(':') != std::string_view::npos && XmlLocalName(name) == "id")
                     ids.push_back(attribute.value());
         }
     }

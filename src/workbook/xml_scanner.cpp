@@ -1,6 +1,7 @@
 /// @brief A pull scanner of XML that reads its document piece by piece and never holds it whole.
 #include "workbook/xml_scanner.h"
 
+#include "workbook/utf8.h"
 #include "workbook/workbook_limits.h"
 
 #include <cstdlib>
@@ -13,30 +14,12 @@ constexpr std::size_t kReadBytes = 256u << 10;
 
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
-std::string_view LocalName(std::string_view name) {
+}  // namespace
+
+std::string_view XmlLocalName(std::string_view name) {
     const std::size_t colon = name.find(':');
     return colon == std::string_view::npos ? name : name.substr(colon + 1);
 }
-
-void AppendUtf8(std::string& out, unsigned long code) {
-    if (code < 0x80) {
-        out += static_cast<char>(code);
-    } else if (code < 0x800) {
-        out += static_cast<char>(0xC0 | (code >> 6));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-        out += static_cast<char>(0xE0 | (code >> 12));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (code >> 18));
-        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    }
-}
-
-}  // namespace
 
 // Moves what is unread to the front and reads more behind it.
 bool XmlScanner::Fill() {
@@ -132,7 +115,7 @@ XmlScanner::Token XmlScanner::Next() {
         if (selfClosing_) tag.remove_suffix(1);
         std::size_t nameEnd = 0;
         while (nameEnd < tag.size() && !IsSpace(tag[nameEnd])) ++nameEnd;
-        name_ = LocalName(tag.substr(0, nameEnd));
+        name_ = XmlLocalName(tag.substr(0, nameEnd));
         attributes_ = tag.substr(nameEnd);
         if (name_.empty()) {
             problem_ = "XML has a tag without a name";
@@ -157,7 +140,7 @@ std::string_view XmlScanner::Attribute(std::string_view localName) const {
         if (close == std::string_view::npos) return {};
         const std::string_view value = rest.substr(1, close - 1);
         rest.remove_prefix(close + 1);
-        if (LocalName(name) == localName && !name.starts_with("xmlns")) return value;
+        if (XmlLocalName(name) == localName && !name.starts_with("xmlns")) return value;
     }
 }
 
@@ -185,7 +168,7 @@ bool XmlScanner::AppendText(std::string& out) {
             char* end = nullptr;
             const unsigned long code = std::strtoul(digits.c_str(), &end, hex ? 16 : 10);
             if (digits.empty() || *end != '\0' || code == 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) break;
-            AppendUtf8(out, code);
+            AppendUtf8(out, static_cast<std::uint32_t>(code));
         } else {
             break;
         }

@@ -8,6 +8,9 @@
 
 namespace quavix {
 
+/// A name without its namespace prefix: "r:id" gives "id".
+std::string_view XmlLocalName(std::string_view name);
+
 /// Reads the worksheets and shared strings of XML workbooks, which can be hundreds of megabytes:
 /// only the current tag or text run is held (at most kMaxXmlTokenBytes). Names are local (any
 /// "x:" prefix dropped); comments and processing instructions are skipped; a document type

@@ -36,8 +36,6 @@ void ZipArchive::ClosePart() {
     part_ = nullptr;
 }
 
-bool ZipArchive::Has(const std::string& name) const { return zip_name_locate(archive_, name.c_str(), 0) >= 0; }
-
 bool ZipArchive::OpenPart(const std::string& name, std::uint64_t maxBytes) {
     ClosePart();
     partName_ = name;

@@ -22,7 +22,6 @@ public:
     static std::unique_ptr<ZipArchive> Open(std::span<const char> bytes, std::string& problem);
     ~ZipArchive();
 
-    bool Has(const std::string& name) const;
     /// The whole part; false, with problem() set, when it is missing, too large or damaged.
     bool ReadPart(const std::string& name, std::uint64_t maxBytes, std::string& out);
     /// Opens a part to be read piece by piece through Read(); false as for ReadPart.
