@@ -1,15 +1,16 @@
 /// @brief Speed and memory of turning a spreadsheet workbook into the program's text.
 ///
-/// xlsx_737280: a PstLM data file (737280 samples at 4096 Hz: 739328 voltage rows and 368640
-/// spectrum rows) as an XML workbook laid out the way LibreOffice Calc saves one, written here with
-/// libzip, cut to the 1048576 rows a worksheet holds. xls_65000: a binary workbook of 65000 rows, which only a spreadsheet program can write:
-/// scripts/make-bench-workbooks makes it once in build/bench/workbooks/; without it the case is
-/// skipped. The counter peak_MB is the process's peak resident memory during the conversions
+/// xlsx_737280: a PstLM data file (737280 samples at 4096 Hz: 739328 voltage rows and, from its
+/// 524288-point spectrum, 262144 spectrum rows; 1001501 rows in all) as an XML workbook laid out
+/// the way LibreOffice Calc saves one, written here with libzip. xls_65000: a binary workbook of
+/// 65000 rows, which only a spreadsheet program can write: scripts/make-bench-workbooks makes it
+/// once in build/bench/workbooks/; without it the case is skipped. The counter peak_MB is the process's peak resident memory during the conversions
 /// (the peak is reset after the set-up, and includes the workbook's own bytes).
 #include "support/zip_package.h"
 #include "workbook/data_file_reader.h"
 
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <cmath>
 #include <cstdio>
@@ -29,10 +30,6 @@ void AppendNumber(std::string& out, double value) {
     out.append(text, static_cast<std::size_t>(n));
 }
 
-// A worksheet has 1048576 rows. A PstLM data file has 1107997 lines, so a spreadsheet program
-// that opens it keeps the voltage column whole and cuts the spectrum column short.
-constexpr std::uint32_t kLastRow = 1u << 20;
-
 class SheetXml {
 public:
     SheetXml() {
@@ -40,7 +37,6 @@ public:
                R"(<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData>)";
     }
     void Row(std::initializer_list<std::string> texts, std::initializer_list<double> numbers) {
-        if (row_ == kLastRow) return;
         ++row_;
         const std::string r = std::to_string(row_);
         xml_ += R"(<row r=")" + r + R"(" customFormat="false" ht="12.8" hidden="false" customHeight="false" outlineLevel="0" collapsed="false">)";
@@ -84,7 +80,7 @@ private:
 
 // The PstLM data file as an XML workbook: header, voltage column, spectrum column.
 std::string PstLMWorkbook() {
-    constexpr std::uint32_t samples = 737280, rate = 4096, capacity = 739328;
+    constexpr std::uint32_t samples = 737280, rate = 4096, capacity = 739328, fftSize = 524288;
     SheetXml sheet;
     sheet.Row({"Model Name", "TX4-AX"}, {});
     sheet.Row({"Serial Number", "SIM00001"}, {});
@@ -102,7 +98,7 @@ std::string PstLMWorkbook() {
         sheet.Row({}, {static_cast<double>(i) / rate, 1.2 + 0.01 * std::sin(2 * std::numbers::pi * 8.8 * i / rate)});
     sheet.EmptyRow();
     sheet.Row({"Hz", "Amplitude"}, {});
-    for (std::uint32_t k = 0; k < samples / 2; ++k) sheet.Row({}, {static_cast<double>(k) * rate / samples, 0.001 / (1 + k)});
+    for (std::uint32_t k = 0; k < fftSize / 2; ++k) sheet.Row({}, {static_cast<double>(k) * rate / fftSize, 0.001 / (1 + k)});
     return sheet.Workbook();
 }
 
@@ -128,6 +124,9 @@ void Convert(benchmark::State& state, const std::string& bytes) {
         benchmark::DoNotOptimize(converted.text.data());
     }
     state.counters["peak_MB"] = PeakMegabytes();
+    rusage children{};
+    ::getrusage(RUSAGE_CHILDREN, &children);
+    if (children.ru_maxrss > 0) state.counters["reader_peak_MB"] = static_cast<double>(children.ru_maxrss) / 1024.0;
     state.counters["workbook_MB"] = static_cast<double>(bytes.size()) / (1 << 20);
     state.counters["text_MB"] = static_cast<double>(textBytes) / (1 << 20);
 }
