@@ -54,7 +54,8 @@ Conversion ConvertDataBytes(std::span<const char> bytes) {
 
 DataFileText ReadDataFile(const std::filesystem::path& path) {
     DataFileText result;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Without O_NONBLOCK, opening a named pipe would wait for a writer; a regular file ignores it.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         result.error = Failure(path, std::string("cannot be opened: ") + std::strerror(errno));
         return result;

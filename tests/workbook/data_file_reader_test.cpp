@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -96,6 +97,8 @@ TEST_F(DataFileFailures, NameTheFileAndWhatIsWrong) {
     std::filesystem::resize_file(huge, 3ull << 30);  // sparse: nothing is written
     const auto broken = dir / "broken.xlsx";
     std::ofstream(broken, std::ios::binary) << "PK\x03\x04 but no more";
+    const auto pipe = dir / "pipe.xls";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
     const auto odd = dir / "odd.txt";
     std::ofstream(odd, std::ios::binary) << "\xFF\xFE" << "a";
     struct Case {
@@ -103,7 +106,7 @@ TEST_F(DataFileFailures, NameTheFileAndWhatIsWrong) {
         const char* problem;
     };
     for (const Case& c : {Case{dir / "missing.xls", "cannot be opened: No such file or directory"},
-                          Case{dir, "is not a regular file"}, Case{huge, "is 3072 MB, more than the 256 MB a data file may have"},
+                          Case{dir, "is not a regular file"}, Case{pipe, "is not a regular file"}, Case{huge, "is 3072 MB, more than the 256 MB a data file may have"},
                           Case{broken, "not a readable ZIP archive"}, Case{odd, "odd number of bytes"}}) {
         const auto file = ReadDataFile(c.path);
         EXPECT_FALSE(file.ok());
