@@ -2,170 +2,18 @@
 #include "workbook/xlsx_workbook.h"
 
 #include "workbook/general_number.h"
+#include "workbook/shared_strings.h"
 #include "workbook/sheet_text.h"
 #include "workbook/workbook_limits.h"
+#include "workbook/xlsx_package.h"
 #include "workbook/xml_scanner.h"
 #include "workbook/zip_archive.h"
 
-#include <pugixml.hpp>
-
 #include <charconv>
-#include <cstring>
-#include <optional>
-#include <vector>
 
 namespace quavix {
 
 namespace {
-
-// A part's relationship target, relative to the part's folder unless it starts with "/".
-std::string ResolveTarget(const std::string& part, std::string_view target) {
-    std::string path = target.starts_with("/") ? std::string(target.substr(1))
-                                               : part.substr(0, part.rfind('/') + 1) + std::string(target);
-    std::vector<std::string> segments;
-    for (std::size_t at = 0; at <= path.size();) {
-        const std::size_t slash = std::min(path.find('/', at), path.size());
-        const std::string segment = path.substr(at, slash - at);
-        if (segment == "..") {
-            if (!segments.empty()) segments.pop_back();
-        } else if (!segment.empty() && segment != ".") {
-            segments.push_back(segment);
-        }
-        at = slash + 1;
-    }
-    std::string resolved;
-    for (const std::string& segment : segments) resolved += (resolved.empty() ? "" : "/") + segment;
-    return resolved;
-}
-
-std::string RelationshipsOf(const std::string& part) {
-    const std::size_t slash = part.rfind('/') + 1;  // 0 when there is none
-    return part.substr(0, slash) + "_rels/" + part.substr(slash) + ".rels";
-}
-
-struct Relationship {
-    std::string type;  // the last segment of its type URI: "officeDocument", "worksheet", ...
-    std::string target;
-};
-
-// The relationships of a part, by their Id.
-std::optional<std::vector<std::pair<std::string, Relationship>>> ReadRelationships(ZipArchive& zip,
-                                                                                    const std::string& part,
-                                                                                    std::string& problem) {
-    std::string xml;
-    const std::string name = RelationshipsOf(part);
-    if (!zip.ReadPart(name, kMaxSmallXmlBytes, xml)) {
-        problem = zip.problem();
-        return std::nullopt;
-    }
-    pugi::xml_document doc;
-    if (!doc.load_buffer_inplace(xml.data(), xml.size())) {
-        problem = "its part " + name + " is not well-formed XML";
-        return std::nullopt;
-    }
-    std::vector<std::pair<std::string, Relationship>> found;
-    for (const pugi::xml_node node : doc.document_element().children()) {
-        if (XmlLocalName(node.name()) != "Relationship" || std::string_view(node.attribute("TargetMode").value()) == "External")
-            continue;
-        const std::string_view type = node.attribute("Type").value();
-        found.push_back({node.attribute("Id").value(),
-                         {std::string(type.substr(type.rfind('/') + 1)), ResolveTarget(part, node.attribute("Target").value())}});
-    }
-    return found;
-}
-
-const Relationship* FindById(const std::vector<std::pair<std::string, Relationship>>& relationships, std::string_view id) {
-    for (const auto& [key, relationship] : relationships)
-        if (key == id) return &relationship;
-    return nullptr;
-}
-
-const Relationship* FindByType(const std::vector<std::pair<std::string, Relationship>>& relationships,
-                               std::string_view type) {
-    for (const auto& [key, relationship] : relationships)
-        if (relationship.type == type) return &relationship;
-    return nullptr;
-}
-
-// The relationship ids of the workbook's sheets, in workbook order.
-std::optional<std::vector<std::string>> ReadSheetIds(ZipArchive& zip, const std::string& workbook, std::string& problem) {
-    std::string xml;
-    if (!zip.ReadPart(workbook, kMaxSmallXmlBytes, xml)) {
-        problem = zip.problem();
-        return std::nullopt;
-    }
-    pugi::xml_document doc;
-    if (!doc.load_buffer_inplace(xml.data(), xml.size())) {
-        problem = "its part " + workbook + " is not well-formed XML";
-        return std::nullopt;
-    }
-    std::vector<std::string> ids;
-    for (const pugi::xml_node sheets : doc.document_element().children()) {
-        if (XmlLocalName(sheets.name()) != "sheets") continue;
-        for (const pugi::xml_node sheet : sheets.children()) {
-            if (XmlLocalName(sheet.name()) != "sheet") continue;
-            for (const pugi::xml_attribute attribute : sheet.attributes())
-                if (std::string_view name = attribute.name(); name.find(':') != std::string_view::npos && XmlLocalName(name) == "id")
-                    ids.push_back(attribute.value());
-        }
-    }
-    return ids;
-}
-
-// All shared strings, one after another in `text`; string i runs from starts[i] to starts[i + 1].
-struct SharedStrings {
-    std::string text;
-    std::vector<std::uint32_t> starts{0};
-
-    std::size_t size() const { return starts.size() - 1; }
-    std::string_view operator[](std::size_t i) const {
-        return std::string_view(text).substr(starts[i], starts[i + 1] - starts[i]);
-    }
-};
-
-bool ReadSharedStrings(ZipArchive& zip, const std::string& part, SharedStrings& strings, std::string& problem) {
-    if (!zip.OpenPart(part, kMaxSharedStringsXmlBytes)) {
-        problem = zip.problem();
-        return false;
-    }
-    XmlScanner xml([&zip](char* to, std::size_t most) { return zip.Read(to, most); });
-    bool inItem = false, inText = false;
-    int phonetic = 0;  // inside a reading aid (<rPh>), which a cell does not show
-    for (;;) {
-        switch (xml.Next()) {
-        case XmlScanner::Token::Start:
-            if (xml.selfClosing()) {
-                if (xml.name() == "si") strings.starts.push_back(static_cast<std::uint32_t>(strings.text.size()));
-                break;
-            }
-            if (xml.name() == "si") inItem = true;
-            else if (xml.name() == "rPh") ++phonetic;
-            else if (xml.name() == "t") inText = inItem;
-            break;
-        case XmlScanner::Token::End:
-            if (xml.name() == "si") {
-                inItem = false;
-                strings.starts.push_back(static_cast<std::uint32_t>(strings.text.size()));
-            } else if (xml.name() == "rPh" && phonetic > 0) {
-                --phonetic;
-            } else if (xml.name() == "t") {
-                inText = false;
-            }
-            break;
-        case XmlScanner::Token::Text:
-            if (inText && phonetic == 0 && !xml.AppendText(strings.text)) {
-                problem = "its shared strings' " + xml.problem();
-                return false;
-            }
-            break;
-        case XmlScanner::Token::Done:
-            return true;
-        case XmlScanner::Token::Error:
-            problem = xml.problem().empty() ? zip.problem() : "its shared strings' " + xml.problem();
-            return false;
-        }
-    }
-}
 
 std::string CellName(std::uint32_t row, std::uint32_t column) {
     std::string letters;
@@ -173,7 +21,7 @@ std::string CellName(std::uint32_t row, std::uint32_t column) {
     return letters + std::to_string(row);
 }
 
-// "AB12" as (row 12, column 28); none, with `problem` set, when malformed or beyond XFD1048576.
+// "AB12" as (row 12, column 28); false, with `problem` set, when malformed or beyond XFD1048576.
 bool ParseCellReference(std::string_view reference, std::uint32_t& row, std::uint32_t& column, std::string& problem) {
     std::size_t i = 0;
     std::uint64_t c = 0, r = 0;
@@ -345,29 +193,12 @@ Conversion ConvertXlsx(std::span<const char> bytes) {
     std::string problem;
     const std::unique_ptr<ZipArchive> zip = ZipArchive::Open(bytes, problem);
     if (!zip) return Conversion::Failed(problem);
-    const auto package = ReadRelationships(*zip, "", problem);
-    if (!package) return Conversion::Failed(problem);
-    const Relationship* document = FindByType(*package, "officeDocument");
-    if (!document) return Conversion::Failed("it is a ZIP archive but not a workbook (no office document in it)");
-    const std::string workbook = document->target;
-    const auto sheetIds = ReadSheetIds(*zip, workbook, problem);
-    if (!sheetIds) return Conversion::Failed(problem);
-    const auto parts = ReadRelationships(*zip, workbook, problem);
-    if (!parts) return Conversion::Failed(problem);
-    // The first sheet that is a worksheet (a chart sheet has no cells).
-    const Relationship* worksheet = nullptr;
-    for (const std::string& id : *sheetIds) {
-        const Relationship* sheet = FindById(*parts, id);
-        if (sheet && sheet->type == "worksheet") {
-            worksheet = sheet;
-            break;
-        }
-    }
-    if (!worksheet) return Conversion::Failed("its workbook has no worksheet");
+    WorkbookParts parts;
+    if (!FindWorkbookParts(*zip, parts, problem)) return Conversion::Failed(problem);
     SharedStrings strings;
-    if (const Relationship* shared = FindByType(*parts, "sharedStrings"); shared && !ReadSharedStrings(*zip, shared->target, strings, problem))
+    if (!parts.sharedStrings.empty() && !ReadSharedStrings(*zip, parts.sharedStrings, strings, problem))
         return Conversion::Failed(problem);
-    return WorksheetReader(strings).Read(*zip, worksheet->target);
+    return WorksheetReader(strings).Read(*zip, parts.worksheet);
 }
 
 }  // namespace quavix
