@@ -195,18 +195,34 @@ TEST_F(CliTest, BadFilesAreRefusedWithOneLine) {
     std::ofstream(dir / "notes.txt") << "shopping list\r\nmilk\r\n";
     std::ofstream(dir / "huge.xls") << "Sample Number\t900000000\r\nSample Frequency\t4096\r\n";
     std::filesystem::create_directories(dir / "folder.xls");
+    std::ofstream(dir / "cut.xlsx") << "PK\x03\x04 and no more";
     struct Case {
         std::string file;
         const char* message;
     };
-    for (const Case& c : {Case{(dir / "missing.xls").string(), "no such file"},
+    for (const Case& c : {Case{(dir / "missing.xls").string(), "cannot be opened: No such file or directory"},
                           Case{(dir / "notes.txt").string(), "not a data file"},
                           Case{(dir / "huge.xls").string(), "out of range"},
-                          Case{(dir / "folder.xls").string(), "not a file"}}) {
+                          Case{(dir / "folder.xls").string(), "not a regular file"},
+                          Case{(dir / "cut.xlsx").string(), "cut.xlsx: it is not a readable ZIP archive"}}) {
         const Outcome run = Cli("analyse " + c.file);
         EXPECT_EQ(run.exitCode, 1) << c.file;
         EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
         EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    }
+}
+
+TEST_F(CliTest, AnalyseReadsWorkbooksSavedByASpreadsheetProgram) {
+    const std::string data = QUAVIX_TEST_DATA;
+    const Outcome text = Cli("analyse " + data + "/tank_1024.xls --json");
+    ASSERT_EQ(text.exitCode, 0) << text.err;
+    EXPECT_NE(text.out.find("\"source\":\"text\""), std::string::npos) << text.out;
+    for (const auto& [file, source] : {std::pair{"tank_1024.xlsx", "xlsx"}, {"tank_1024.biff.xls", "xls"}, {"tank_1024.utf16.txt", "utf16"}}) {
+        const Outcome book = Cli("analyse " + data + "/" + file + " --json");
+        ASSERT_EQ(book.exitCode, 0) << file << ": " << book.err;
+        EXPECT_NE(book.out.find(std::string("\"source\":\"") + source + "\""), std::string::npos) << book.out;
+        for (const char* key : {"sampleCount", "sampleRate", "gainIndex", "percentFlicker", "flickerIndex", "svm", "jeitaDb"})
+            EXPECT_EQ(JsonNumber(book.out, key), JsonNumber(text.out, key)) << file << " " << key;
     }
 }
 

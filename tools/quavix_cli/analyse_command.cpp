@@ -25,6 +25,8 @@ int RunAnalyse(const std::vector<std::string>& words) {
         json.BeginObject();
         json.Key("file");
         json.String(path);
+        json.Key("source");
+        json.String(SourceName(file.source));
         json.Key("sampleCount");
         json.Integer(a->sampleCount());
         json.Key("sampleRate");

@@ -6,35 +6,15 @@
 #include "cli_error.h"
 
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace quavix::cli {
 
-namespace {
-
-// The longest data file read: the PstLM capture saves about 20 MB.
-constexpr std::uintmax_t kMaxFileBytes = 256u << 20;
-
-std::string ReadDataFile(const std::string& path) {
-    std::error_code error;
-    const auto status = std::filesystem::status(path, error);
-    if (error || !std::filesystem::exists(status)) throw CliError{kExitFailure, path + ": no such file"};
-    if (!std::filesystem::is_regular_file(status)) throw CliError{kExitFailure, path + ": not a file"};
-    const auto size = std::filesystem::file_size(path, error);
-    if (!error && size > kMaxFileBytes) throw CliError{kExitFailure, path + ": too large for a data file"};
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    if (!in || !(text << in.rdbuf())) throw CliError{kExitFailure, path + ": cannot be read"};
-    return text.str();
-}
-
-}  // namespace
-
 AnalysedDataFile AnalyseDataFile(const std::string& path, const Arguments& args) {
     AnalysedDataFile file;
-    file.text = ReadDataFile(path);
+    DataFileText read = ReadDataFile(path);
+    if (!read.ok()) throw CliError{kExitFailure, read.error};
+    file.text = std::move(read.text);
+    file.source = read.source;
     const auto header = ReadMeasurementHeader(file.text);
     if (!header)
         throw CliError{kExitFailure, path + ": not a data file, or its sample count or sampling frequency is out of range"};

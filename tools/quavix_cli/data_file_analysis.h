@@ -3,6 +3,7 @@
 
 #include "analysis/current_measurement.h"
 #include "arguments.h"
+#include "workbook/data_file_reader.h"
 
 #include <optional>
 #include <string>
@@ -10,7 +11,8 @@
 namespace quavix::cli {
 
 struct AnalysedDataFile {
-    std::string text;  ///< the file as read
+    std::string text;  ///< the program's text of the file, whatever it was saved as
+    DataSource source = DataSource::Text;
     CurrentMeasurement measurement;
     bool filterOn = false;
     std::optional<double> pstLM;  ///< when the file holds at least 20 s at kMinPstRate or more

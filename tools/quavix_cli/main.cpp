@@ -15,7 +15,9 @@ constexpr const char* kUsage = R"(usage: quavix-cli COMMAND [options]
 Commands:
   analyse FILE [--filter HZ] [--json]
       The flicker figures of a data file (and its PstLM when it holds more than 20 s at 2000 to
-      262144 Hz). --filter switches the 100-tap FIR low-pass on with that cut-off.
+      262144 Hz). --filter switches the 100-tap FIR low-pass on with that cut-off. The file may
+      also be the data file as a spreadsheet program saved it: a workbook (.xls, .xlsx) or
+      Unicode text; --json tells which in "source" (text, xls, xlsx, utf16).
   devices [--json]
       The attached meters with their identity.
   illuminance [--json]
