@@ -181,10 +181,7 @@ void DeviceList::MonitorPoll() {
                 if (std::find(serials->begin(), serials->end(), r->bridgeSerial) == serials->end())
                     gone.push_back(r->bridgeSerial);
         }
-        for (const auto& serial : gone) {
-            CloseMeter(serial);
-            changed_ = true;
-        }
+        for (const auto& serial : gone) CloseMeter(serial);
     }
 
     // Arrival pass.
@@ -196,10 +193,11 @@ void DeviceList::MonitorPoll() {
             std::lock_guard lock(mutex_);
             if (FindLocked(*serial)) continue;
         }
-        if (auto record = OpenMeter(static_cast<std::uint32_t>(i))) {
-            std::lock_guard lock(mutex_);
-            records_.push_back(std::move(record));
-        }
+        // The flag goes up with the change itself, under the lock: whoever sees the new list is
+        // also told it changed.
+        auto record = OpenMeter(static_cast<std::uint32_t>(i));
+        std::lock_guard lock(mutex_);
+        if (record) records_.push_back(std::move(record));
         changed_ = true;
     }
 }
@@ -250,6 +248,7 @@ void DeviceList::CloseMeter(const std::string& bridgeSerial) {
         record = *it;
         // Unlisted first, so that no new operation can start on it; then wait for those running.
         records_.erase(it);
+        changed_ = true;
         for (auto& slot : slots_)
             if (slot == bridgeSerial) slot.clear();
         idle_.wait(lock, [&] { return record->busy == 0; });

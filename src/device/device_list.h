@@ -41,7 +41,7 @@ public:
     bool Start(bool startMonitor, int intervalMs);
     /// Ends the monitor (waiting for its current poll) and closes every meter.
     void Stop();
-    /// Whether a meter was found or removed since the last call.
+    /// Whether a meter was found or removed (or a found meter could not be opened) since the last call.
     bool Changed();
     int Count();
     /// The first record in the order the meters were opened, or none.
@@ -89,6 +89,8 @@ private:
     std::vector<std::shared_ptr<DeviceRecord>> records_;
     std::array<std::string, kSlotCount> slots_;
 
+    // Raised under mutex_ together with the change of records_, so that a thread that sees the
+    // new list also finds the flag up.
     std::atomic<bool> changed_{false};
     std::atomic<bool> stopRequest_{false};
     std::thread monitor_;

@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <thread>
 
 namespace quavix {
@@ -211,6 +212,60 @@ TEST_F(DeviceListTest, MeterPulledOutMidCapture) {
     EXPECT_EQ(list.SlotForSerial("BR-B"), slotB);
     EXPECT_FALSE(list.CaptureFlicker(slotA, false, 0, *analyser));
     EXPECT_TRUE(list.CaptureFlicker(slotB, false, 0, *analyser));
+}
+
+// Forwards to the simulated bridge and lets the test look at the list while a handle is closed.
+class HookedBridge final : public UsbBridge {
+public:
+    explicit HookedBridge(SimulatedBridge& bridge) : bridge_(bridge) {}
+    std::function<void()> onClose;
+
+    int GetNumDevices(std::uint32_t& count) override { return bridge_.GetNumDevices(count); }
+    int GetProductString(std::uint32_t index, std::span<char, kProductStringSize> buffer,
+                         std::uint32_t option) override {
+        return bridge_.GetProductString(index, buffer, option);
+    }
+    int Open(std::uint32_t index, BridgeHandle& handle) override { return bridge_.Open(index, handle); }
+    int Close(BridgeHandle handle) override {
+        if (onClose) onClose();
+        return bridge_.Close(handle);
+    }
+    int Read(BridgeHandle handle, std::span<std::uint8_t> buffer, std::uint32_t& bytesRead) override {
+        return bridge_.Read(handle, buffer, bytesRead);
+    }
+    int Write(BridgeHandle handle, std::span<const std::uint8_t> data, std::uint32_t& bytesWritten) override {
+        return bridge_.Write(handle, data, bytesWritten);
+    }
+    int SetTimeouts(std::uint32_t readMs, std::uint32_t writeMs) override { return bridge_.SetTimeouts(readMs, writeMs); }
+    int GetTimeouts(std::uint32_t& readMs, std::uint32_t& writeMs) override { return bridge_.GetTimeouts(readMs, writeMs); }
+
+private:
+    SimulatedBridge& bridge_;
+};
+
+// Another thread that finds the list changed is also told so: by the time the monitor closes the
+// handle of a meter pulled out, its record has left the list and the change flag is up.
+TEST(DeviceListChangeFlag, IsUpAsSoonAsTheListHasChanged) {
+    VirtualClock clock;
+    SimulatedBridge simulated(clock);
+    HookedBridge bridge(simulated);
+    DeviceList list(bridge, clock);
+    list.Start(false, 300);
+    simulated.Attach(Meter("BR-A"));
+    simulated.Attach(Meter("BR-B"));
+    list.MonitorPoll();
+    ASSERT_TRUE(list.Changed());
+
+    int closes = 0;
+    bridge.onClose = [&] {
+        ++closes;
+        EXPECT_EQ(list.Count(), 1);
+        EXPECT_TRUE(list.Changed());
+    };
+    simulated.Detach("BR-A");
+    list.MonitorPoll();
+    bridge.onClose = nullptr;
+    EXPECT_EQ(closes, 1);
 }
 
 TEST(DeviceList, MonitorIntervalIsClamped) {
