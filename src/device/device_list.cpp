@@ -49,7 +49,6 @@ DeviceList::~DeviceList() { Stop(); }
 int DeviceList::ClampInterval(int intervalMs) { return std::clamp(intervalMs, kMinIntervalMs, kMaxIntervalMs); }
 
 bool DeviceList::Start(bool startMonitor, int intervalMs) {
-    transport_.Init();
     Cie1931Observer();  // the illuminance tables, built once before any reading
     if (startMonitor && !monitor_.joinable()) {
         stopRequest_ = false;

@@ -36,8 +36,8 @@ public:
     DeviceList(const DeviceList&) = delete;
     DeviceList& operator=(const DeviceList&) = delete;
 
-    /// Initialises the transport and, when asked, starts the monitor with its interval clamped
-    /// to 300-2000 ms.
+    /// Builds the illuminance tables and, when asked, starts the monitor with its interval
+    /// clamped to 300-2000 ms.
     bool Start(bool startMonitor, int intervalMs);
     /// Ends the monitor (waiting for its current poll) and closes every meter.
     void Stop();

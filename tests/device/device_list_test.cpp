@@ -243,14 +243,14 @@ public:
         if (onClose) onClose();
         return bridge_.Close(handle);
     }
-    int Read(BridgeHandle handle, std::span<std::uint8_t> buffer, std::uint32_t& bytesRead) override {
-        return bridge_.Read(handle, buffer, bytesRead);
+    int Read(BridgeHandle handle, std::span<std::uint8_t> buffer, std::uint32_t& bytesRead,
+             std::uint32_t timeoutMs) override {
+        return bridge_.Read(handle, buffer, bytesRead, timeoutMs);
     }
-    int Write(BridgeHandle handle, std::span<const std::uint8_t> data, std::uint32_t& bytesWritten) override {
-        return bridge_.Write(handle, data, bytesWritten);
+    int Write(BridgeHandle handle, std::span<const std::uint8_t> data, std::uint32_t& bytesWritten,
+              std::uint32_t timeoutMs) override {
+        return bridge_.Write(handle, data, bytesWritten, timeoutMs);
     }
-    int SetTimeouts(std::uint32_t readMs, std::uint32_t writeMs) override { return bridge_.SetTimeouts(readMs, writeMs); }
-    int GetTimeouts(std::uint32_t& readMs, std::uint32_t& writeMs) override { return bridge_.GetTimeouts(readMs, writeMs); }
 
 private:
     SimulatedBridge& bridge_;
