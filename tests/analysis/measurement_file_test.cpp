@@ -156,7 +156,20 @@ INSTANTIATE_TEST_SUITE_P(
         HeaderCase{"LargestBlock", "Sample Number\t4194304\r\nSample Frequency\t4096\r\n", DataFileHeader{4194304, 4096, 0}},
         HeaderCase{"GigabytesOfSamples", "Sample Number\t900000000\r\nSample Frequency\t4096\r\n", std::nullopt},
         HeaderCase{"ZeroRate", "Sample Number\t1024\r\nSample Frequency\t0.5\r\n", std::nullopt},
-        HeaderCase{"NegativeRate", "Sample Number\t1024\r\nSample Frequency\t-8\r\n", std::nullopt}),
+        HeaderCase{"NegativeRate", "Sample Number\t1024\r\nSample Frequency\t-8\r\n", std::nullopt},
+        // Gains are 1 to 4 (a fraction is cut off); anything else is read as gain 1.
+        HeaderCase{"FractionalGain", "Sample Number\t1024\r\nSample Frequency\t1024\r\ngain\t4.9\r\n",
+                   DataFileHeader{1024, 1024, 3}},
+        HeaderCase{"GainZero", "Sample Number\t1024\r\nSample Frequency\t1024\r\ngain\t0\r\n",
+                   DataFileHeader{1024, 1024, 0}},
+        HeaderCase{"GainFive", "Sample Number\t1024\r\nSample Frequency\t1024\r\ngain\t5\r\n",
+                   DataFileHeader{1024, 1024, 0}},
+        HeaderCase{"NegativeGain", "Sample Number\t1024\r\nSample Frequency\t1024\r\ngain\t-5\r\n",
+                   DataFileHeader{1024, 1024, 0}},
+        HeaderCase{"GainPastInt", "Sample Number\t1024\r\nSample Frequency\t1024\r\ngain\t2147483648\r\n",
+                   DataFileHeader{1024, 1024, 0}},
+        HeaderCase{"HugeGain", "Sample Number\t1024\r\nSample Frequency\t1024\r\ngain\t99999999999\r\n",
+                   DataFileHeader{1024, 1024, 0}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ReadMeasurementVoltages, ColumnAfterTheHeadingUpToAnEmptyLineOrTheCapacity) {
