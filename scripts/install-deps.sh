@@ -10,6 +10,7 @@ packages=(
   libfreexl-dev libzip-dev libpugixml-dev
   umockdev libumockdev-dev
   xvfb xauth imagemagick
+  locales-all
 )
 
 missing=()

@@ -4,6 +4,8 @@
 #include "analysis/data_file_text.h"
 #include "analysis/limits.h"
 
+#include <array>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -34,11 +36,12 @@ public:
     const std::string& str() const { return out_; }
 
 private:
-    // The format "0.000000": at least one integer digit, six decimals, no thousands separators.
+    // The format "0.000000": at least one integer digit, six decimals, no thousands separators,
+    // and a decimal point whatever the program's locale. Room for the widest double.
     static std::string Number(double value) {
-        char text[64];
-        std::snprintf(text, sizeof text, "%.6f", value);
-        return text;
+        std::array<char, 400> text;
+        const auto written = std::to_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed, 6);
+        return std::string(text.data(), written.ptr);
     }
     std::string out_;
 };

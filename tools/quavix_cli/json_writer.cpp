@@ -1,6 +1,8 @@
 /// @brief A small writer of JSON text: objects, arrays, strings, numbers, booleans.
 #include "json_writer.h"
 
+#include <array>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -74,9 +76,10 @@ void JsonWriter::Number(double value) {
         out_ += "null";
         return;
     }
-    char text[32];
-    std::snprintf(text, sizeof text, "%.9g", value);
-    out_ += text;
+    // As "%.9g" would write it, but with a decimal point whatever the locale.
+    std::array<char, 32> text;
+    const auto written = std::to_chars(text.data(), text.data() + text.size(), value, std::chars_format::general, 9);
+    out_.append(text.data(), written.ptr);
 }
 
 void JsonWriter::Integer(long long value) {
