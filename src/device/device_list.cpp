@@ -153,7 +153,7 @@ bool DeviceList::CaptureFlicker(int slot, bool autoGain, int gainIndex, FlickerA
     if (!record) return false;
     FlickerSampler& sampler = (*record).sampler;
     sampler.SetWorkingAnalyser(&analyser);
-    const bool ok = sampler.AcquireBlock(autoGain, std::min(gainIndex, FlickerSampler::kGainCount - 1));
+    const bool ok = sampler.AcquireBlock(autoGain, std::clamp(gainIndex, 0, FlickerSampler::kGainCount - 1));
     // The analyser is the caller's: the sampler keeps no reference to it after the capture.
     sampler.SetWorkingAnalyser(nullptr);
     return ok;

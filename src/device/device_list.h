@@ -60,7 +60,8 @@ public:
 
     /// The meter's own dark calibration.
     bool DarkCalibrate(int slot);
-    /// One flicker capture into the analyser's sample block; a gain index above 3 is used as 3.
+    /// One flicker capture into the analyser's sample block; a gain index above 3 is used as 3,
+    /// one below 0 as 0.
     bool CaptureFlicker(int slot, bool autoGain, int gainIndex, FlickerAnalyser& analyser);
 
     /// One poll: closes meters that are gone, then opens meters that arrived. The monitor thread

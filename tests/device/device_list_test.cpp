@@ -156,14 +156,17 @@ TEST_F(DeviceListTest, FindOtherSkipsTheNamedBridgeSerial) {
     EXPECT_EQ(list.FindOther("other")->bridgeSerial, "qvx_at001n");
 }
 
-TEST_F(DeviceListTest, CaptureThroughASlotUsesAtMostRange3AndKeepsNoAnalyser) {
+TEST_F(DeviceListTest, CaptureThroughASlotKeepsTheGainWithinRanges0To3AndKeepsNoAnalyser) {
     bridge.Attach(Meter("BR-A"));
     list.MonitorPoll();
     const int slot = list.SlotForSerial("BR-A");
     auto analyser = CreateAnalyser(1024, 8192, 100, 1000);
+    // Range 3 sees the 2.0 V light at a 64th, range 0 as it is; the dark level of each range was
+    // measured behind the shutter first.
     ASSERT_TRUE(list.CaptureFlicker(slot, false, 7, *analyser));
-    // Range 3 sees the 2.0 V light at a 64th; its dark level was measured behind the shutter first.
     EXPECT_NEAR(analyser->volts()[100], 2.0 / 64, 2e-4);
+    ASSERT_TRUE(list.CaptureFlicker(slot, false, -5, *analyser));
+    EXPECT_NEAR(analyser->volts()[100], 2.0, 2e-4);
     const auto record = list.Head();
     EXPECT_TRUE(record->sampler.darkValid);
     EXPECT_EQ(record->sampler.workingAnalyser(), nullptr);
