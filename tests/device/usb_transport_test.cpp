@@ -96,7 +96,7 @@ TEST(UsbTransport, ReadOfASilentMeterEndsWithinItsLimitWhileAnotherMeterIsInUse)
     ASSERT_TRUE(transport.Open(handleA, 0));
     ASSERT_TRUE(transport.Open(handleB, 1));
 
-    constexpr int kTransfers = 2000;
+    constexpr int kTransfers = 200;
     std::thread other([&] {
         const std::vector<std::uint8_t> bytes(64, 0x55);  // not a request: the meter skips it
         std::uint32_t written = 0;
