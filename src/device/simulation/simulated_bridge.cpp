@@ -91,18 +91,13 @@ int SimulatedBridge::Read(BridgeHandle handle, std::span<std::uint8_t> buffer, s
     bytesRead = 0;
     const auto meter = OpenMeter(handle);
     if (!meter || timeoutMs == 0) return kFailed;
-    switch (meter->Send(buffer)) {
-        case SimulatedMeter::Sent::All:
-            bytesRead = static_cast<std::uint32_t>(buffer.size());
-            return kOk;
-        case SimulatedMeter::Sent::TooFew:
-            // The meter answers only what it was asked, and nothing else asks it while a read on
-            // its handle waits: the missing bytes never come, so the whole limit passes.
-            clock_.Wait(std::chrono::milliseconds(timeoutMs));
-            return kFailed;
-        case SimulatedMeter::Sent::Failed: break;
-    }
-    return kFailed;
+    const SimulatedMeter::Sent sent = meter->Send(buffer);
+    // The meter answers only what it was asked, and nothing else asks it while a read on its
+    // handle waits: missing bytes never come, so the whole limit passes.
+    if (sent == SimulatedMeter::Sent::TooFew) clock_.Wait(std::chrono::milliseconds(timeoutMs));
+    if (sent != SimulatedMeter::Sent::All) return kFailed;
+    bytesRead = static_cast<std::uint32_t>(buffer.size());
+    return kOk;
 }
 
 int SimulatedBridge::Write(BridgeHandle handle, std::span<const std::uint8_t> data, std::uint32_t& bytesWritten,
