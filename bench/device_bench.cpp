@@ -23,7 +23,6 @@ void BM_FetchFlickerBlock(benchmark::State& state) {
     config.light.sines = {{100.0, 0.3}};
     bridge.Attach(config);
     quavix::UsbTransport transport(bridge);
-    transport.Init();
     quavix::DeviceRecord record(transport, clock);
     transport.Open(record.bridgeHandle, 0);
     if (!quavix::QueryProtocolVersion(record) || !quavix::ReadConfig(record)) {

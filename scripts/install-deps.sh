@@ -12,6 +12,7 @@ packages=(
   xvfb xauth imagemagick
   librsvg2-bin desktop-file-utils appstream man-db dpkg-dev file
   fonts-liberation2 poppler-utils
+  locales-all
 )
 
 missing=()

@@ -4,6 +4,8 @@
 #include "analysis/data_file_text.h"
 #include "analysis/limits.h"
 
+#include <array>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -25,7 +27,7 @@ public:
         Line(value);
     }
     void Line(std::string_view key, double value) { Line(key, Number(value)); }
-    void Line(std::string_view key, std::uint64_t value) { Line(key, std::to_string(value)); }
+    void Line(std::string_view key, std::int64_t value) { Line(key, std::to_string(value)); }
     void Row(double left, double right) {
         out_ += Number(left);
         out_ += '\t';
@@ -34,11 +36,12 @@ public:
     const std::string& str() const { return out_; }
 
 private:
-    // The format "0.000000": at least one integer digit, six decimals, no thousands separators.
+    // The format "0.000000": at least one integer digit, six decimals, no thousands separators,
+    // and a decimal point whatever the program's locale. Room for the widest double.
     static std::string Number(double value) {
-        char text[64];
-        std::snprintf(text, sizeof text, "%.6f", value);
-        return text;
+        std::array<char, 400> text;
+        const auto written = std::to_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed, 6);
+        return std::string(text.data(), written.ptr);
     }
     std::string out_;
 };
@@ -52,8 +55,8 @@ bool SaveMeasurementFile(const CurrentMeasurement& measurement, const std::files
     f.Line("Model Name", measurement.modelName());
     f.Line("Serial Number", measurement.serialNumber());
     f.Line("Time", measurement.timeText());
-    f.Line("Sample Number", std::uint64_t{a->sampleCount()});
-    f.Line("Sample Frequency", std::uint64_t{a->sampleRate()});
+    f.Line("Sample Number", std::int64_t{a->sampleCount()});
+    f.Line("Sample Frequency", std::int64_t{a->sampleRate()});
     f.Line("Frequnecy", a->fundamentalHz);
     f.Line("RMS %", a->rmsRatio * 100.0);
     f.Line("RMS dB", a->rmsDb);
@@ -73,7 +76,7 @@ bool SaveMeasurementFile(const CurrentMeasurement& measurement, const std::files
     f.Line("Average", a->meanVolts);
     f.Line("SVM", a->svm);
     f.Line("AC/DC", a->acDcRatio);
-    f.Line("gain", std::uint64_t(a->gainIndex + 1));
+    f.Line("gain", std::int64_t{a->gainIndex} + 1);
     f.Line("");
     f.Line("Time(sec)", "Voltage");
     const auto volts = a->volts();
@@ -102,9 +105,11 @@ std::optional<DataFileHeader> ReadMeasurementHeader(std::string_view text) {
     if (samples < SpectrumFft::kMinSampleCount || samples > kMaxSampleCount || hertz < 1.0 ||
         hertz > std::numeric_limits<std::uint32_t>::max())
         return std::nullopt;
+    // Gains 1 to 4; any other value reads as gain 1.
     const auto gain = FindKey(text, rate->nextLine, "gain");
-    return DataFileHeader{static_cast<std::uint32_t>(samples), static_cast<std::uint32_t>(hertz),
-                          gain ? static_cast<int>(std::trunc(gain->value - 1.0)) : 0};
+    const double gainNumber = gain ? std::trunc(gain->value) : 1.0;
+    const int gainIndex = gainNumber >= 1.0 && gainNumber <= 4.0 ? static_cast<int>(gainNumber) - 1 : 0;
+    return DataFileHeader{static_cast<std::uint32_t>(samples), static_cast<std::uint32_t>(hertz), gainIndex};
 }
 
 void ReadMeasurementVoltages(std::string_view text, FlickerAnalyser& analyser) {

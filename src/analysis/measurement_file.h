@@ -21,7 +21,8 @@ struct DataFileHeader {
 /// cannot be created.
 bool SaveMeasurementFile(const CurrentMeasurement& measurement, const std::filesystem::path& path);
 /// Sample count, sampling frequency and gain index of a whole data file; none when the count or
-/// the frequency is missing or outside what an analyser can be built for.
+/// the frequency is missing or outside what an analyser can be built for. A gain (1 to 4) that is
+/// missing or out of range reads as gain 1 (index 0).
 std::optional<DataFileHeader> ReadMeasurementHeader(std::string_view text);
 /// Reads the voltage column into the analyser's volts, up to its capacity.
 void ReadMeasurementVoltages(std::string_view text, FlickerAnalyser& analyser);

@@ -61,7 +61,6 @@ DeviceList::~DeviceList() {
 int DeviceList::ClampInterval(int intervalMs) { return std::clamp(intervalMs, kMinIntervalMs, kMaxIntervalMs); }
 
 bool DeviceList::Start(bool startMonitor, int intervalMs) {
-    transport_.Init();
     Cie1931Observer();  // the illuminance tables, built once before any reading
     if (startMonitor && !monitor_.joinable()) {
         stopRequest_ = false;
@@ -181,7 +180,7 @@ bool DeviceList::CaptureFlicker(int slot, bool autoGain, int gainIndex, FlickerA
     if (!record) return false;
     FlickerSampler& sampler = (*record).sampler;
     sampler.SetWorkingAnalyser(&analyser);
-    const bool ok = sampler.AcquireBlock(autoGain, std::min(gainIndex, FlickerSampler::kGainCount - 1));
+    const bool ok = sampler.AcquireBlock(autoGain, std::clamp(gainIndex, 0, FlickerSampler::kGainCount - 1));
     // The analyser is the caller's: the sampler keeps no reference to it after the capture.
     sampler.SetWorkingAnalyser(nullptr);
     return ok;
@@ -208,10 +207,7 @@ void DeviceList::MonitorPoll() {
                 if (std::find(serials->begin(), serials->end(), r->bridgeSerial) == serials->end())
                     gone.push_back(r->bridgeSerial);
         }
-        for (const auto& serial : gone) {
-            CloseMeter(serial);
-            changed_ = true;
-        }
+        for (const auto& serial : gone) CloseMeter(serial);
     }
 
     // Arrival pass.
@@ -223,10 +219,11 @@ void DeviceList::MonitorPoll() {
             std::lock_guard lock(mutex_);
             if (FindLocked(*serial)) continue;
         }
-        if (auto record = OpenMeter(static_cast<std::uint32_t>(i))) {
-            std::lock_guard lock(mutex_);
-            records_.push_back(std::move(record));
-        }
+        // The flag goes up with the change itself, under the lock: whoever sees the new list is
+        // also told it changed.
+        auto record = OpenMeter(static_cast<std::uint32_t>(i));
+        std::lock_guard lock(mutex_);
+        if (record) records_.push_back(std::move(record));
         changed_ = true;
     }
 }
@@ -280,6 +277,7 @@ void DeviceList::CloseMeter(const std::string& bridgeSerial) {
         // closed by that operation when it ends: the monitor and the program's end never wait for
         // a whole capture.
         records_.erase(it);
+        changed_ = true;
         for (auto& slot : slots_)
             if (slot == bridgeSerial) slot.clear();
         record->closing = true;

@@ -37,12 +37,12 @@ public:
     DeviceList(const DeviceList&) = delete;
     DeviceList& operator=(const DeviceList&) = delete;
 
-    /// Initialises the transport and, when asked, starts the monitor with its interval clamped
-    /// to 300-2000 ms.
+    /// Builds the illuminance tables and, when asked, starts the monitor with its interval
+    /// clamped to 300-2000 ms.
     bool Start(bool startMonitor, int intervalMs);
     /// Ends the monitor (waiting for its current poll) and closes every meter.
     void Stop();
-    /// Whether a meter was found or removed since the last call.
+    /// Whether a meter was found or removed (or a found meter could not be opened) since the last call.
     bool Changed();
     int Count();
     /// The first record in the order the meters were opened, or none.
@@ -65,7 +65,8 @@ public:
     /// buffers: behind the closed shutter when the meter has one, otherwise the sensor must be
     /// covered. False when the meter failed; the ranges it could not read get offset 0.
     bool MeasureDarkOffsets(int slot, FlickerAnalyser& analyser);
-    /// One flicker capture into the analyser's sample block; a gain index above 3 is used as 3.
+    /// One flicker capture into the analyser's sample block; a gain index above 3 is used as 3,
+    /// one below 0 as 0.
     /// It gives up, failing, at its next status poll or block fetch once `cancel` is raised.
     bool CaptureFlicker(int slot, bool autoGain, int gainIndex, FlickerAnalyser& analyser,
                         const std::atomic<bool>* cancel = nullptr);
@@ -97,6 +98,8 @@ private:
     std::array<std::string, kSlotCount> slots_;
     std::vector<std::shared_ptr<DeviceRecord>> closeWhenIdle_;  // closed, but an operation still runs
 
+    // Raised under mutex_ together with the change of records_, so that a thread that sees the
+    // new list also finds the flag up.
     std::atomic<bool> changed_{false};
     std::atomic<bool> stopRequest_{false};
     std::thread monitor_;

@@ -52,12 +52,16 @@ bool ReadSpectralResult(DeviceRecord& d, SpectralResult& result) {
     if (!ReadSpectrumBlock(d, spectrumData) || !ReadPixelBlock(d, pixelData)) return false;
 
     std::lock_guard lock(d.deviceLock);
-    const std::int32_t range = d.wavelengthEnd - d.wavelengthStart + 1;
-    const std::int32_t count = std::clamp(range, 0, std::min(SpectrumBlock::kCapacity, d.spectralPoints));
+    // In 64 bits: the announced wavelengths may lie anywhere in the 32-bit range.
+    const std::int64_t start = d.wavelengthStart;
+    const std::int64_t range = std::int64_t{d.wavelengthEnd} - start + 1;
+    if (range < 1) return false;
+    const auto count = static_cast<std::int32_t>(
+        std::min<std::int64_t>(range, std::min(SpectrumBlock::kCapacity, d.spectralPoints)));
     SpectrumBlock& s = result.spectrum;
     s.count = count;
-    s.startNm = static_cast<float>(d.wavelengthStart);
-    s.endNm = static_cast<float>(d.wavelengthStart + std::max(count, 1) - 1);
+    s.startNm = static_cast<float>(start);
+    s.endNm = static_cast<float>(start + std::max(count, 1) - 1);
     s.scale = wire::GetF32(spectrumData, 8);
     for (std::int32_t i = 0; i < count; ++i) s.samples[i] = wire::GetF32(spectrumData, 16 + 4 * i);
     result.spectrumWord4 = wire::GetU32(spectrumData, 4);

@@ -1,4 +1,4 @@
-/// @brief The eight operations of a USB-bridge library, as the transport calls them.
+/// @brief The operations of a USB-bridge library, as the transport calls them.
 #pragma once
 
 #include <cstdint>
@@ -10,8 +10,10 @@ namespace quavix {
 using BridgeHandle = std::uint32_t;
 
 /// A USB-bridge library: meters are counted and named by index (valid until the attached set
-/// changes), opened into handles, and moved bytes through with library-wide time limits.
-/// Every operation returns a status: 0 for success, anything else for failure.
+/// changes), opened into handles, and moved bytes through. Every read and write carries its own
+/// time limit in milliseconds, so that transfers on several meters at once cannot change each
+/// other's; a limit of 0 is refused, since a transfer without one could wait on a silent meter
+/// for ever. Every operation returns a status: 0 for success, anything else for failure.
 class UsbBridge {
 public:
     static constexpr std::size_t kProductStringSize = 256;
@@ -25,13 +27,12 @@ public:
                                  std::uint32_t option) = 0;
     virtual int Open(std::uint32_t index, BridgeHandle& handle) = 0;
     virtual int Close(BridgeHandle handle) = 0;
-    /// Reads exactly buffer.size() bytes within the read time limit.
-    virtual int Read(BridgeHandle handle, std::span<std::uint8_t> buffer, std::uint32_t& bytesRead) = 0;
-    /// Writes all of data within the write time limit.
-    virtual int Write(BridgeHandle handle, std::span<const std::uint8_t> data, std::uint32_t& bytesWritten) = 0;
-    /// Time limits in milliseconds, for every handle of the process.
-    virtual int SetTimeouts(std::uint32_t readMs, std::uint32_t writeMs) = 0;
-    virtual int GetTimeouts(std::uint32_t& readMs, std::uint32_t& writeMs) = 0;
+    /// Reads exactly buffer.size() bytes within timeoutMs.
+    virtual int Read(BridgeHandle handle, std::span<std::uint8_t> buffer, std::uint32_t& bytesRead,
+                     std::uint32_t timeoutMs) = 0;
+    /// Writes all of data within timeoutMs.
+    virtual int Write(BridgeHandle handle, std::span<const std::uint8_t> data, std::uint32_t& bytesWritten,
+                      std::uint32_t timeoutMs) = 0;
 };
 
 }  // namespace quavix

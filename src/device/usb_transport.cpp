@@ -9,24 +9,6 @@ namespace quavix {
 
 namespace {
 
-// Sets the time limits of one transfer and puts the previous pair back afterwards, whatever the
-// outcome: the limits are library-wide, so a failed transfer must not leave its own behind.
-class TimeoutScope {
-public:
-    TimeoutScope(UsbBridge& bridge, std::uint32_t readMs, std::uint32_t writeMs) : bridge_(bridge) {
-        bridge_.GetTimeouts(savedRead_, savedWrite_);
-        bridge_.SetTimeouts(readMs, writeMs);
-    }
-    ~TimeoutScope() { bridge_.SetTimeouts(savedRead_, savedWrite_); }
-    TimeoutScope(const TimeoutScope&) = delete;
-    TimeoutScope& operator=(const TimeoutScope&) = delete;
-
-private:
-    UsbBridge& bridge_;
-    std::uint32_t savedRead_ = 0;
-    std::uint32_t savedWrite_ = 0;
-};
-
 // Moves `length` bytes in chunks of at most kChunk; the position advances by the chunk asked for.
 template <typename Transfer>
 bool Chunked(std::size_t length, std::uint32_t& moved, Transfer transfer) {
@@ -73,11 +55,6 @@ private:
     bool held_;
 };
 
-bool UsbTransport::Init() {
-    bridge_.SetTimeouts(kStartTimeoutMs, kStartTimeoutMs);
-    return true;
-}
-
 int UsbTransport::CountLocked() {
     std::uint32_t count = 0;
     if (bridge_.GetNumDevices(count) != 0) return -1;
@@ -107,24 +84,23 @@ bool UsbTransport::Open(BridgeHandle& handle, std::uint32_t index) {
 
 bool UsbTransport::Close(BridgeHandle handle) {
     const Hold hold(*this);
-    return hold && CountLocked() > 0 && bridge_.Close(handle) == 0;
+    // No count first: a handle whose meter was pulled out still holds the bridge's resources.
+    return hold && bridge_.Close(handle) == 0;
 }
 
 bool UsbTransport::Write(BridgeHandle handle, std::span<const std::uint8_t> data, std::uint32_t& written,
                             std::uint32_t timeoutMs) {
-    TimeoutScope timeouts(bridge_, 0, timeoutMs);
     return Chunked(data.size(), written, [&](std::size_t at, std::uint32_t chunk) {
         std::uint32_t moved = 0;
-        return bridge_.Write(handle, data.subspan(at, chunk), moved) == 0;
+        return bridge_.Write(handle, data.subspan(at, chunk), moved, timeoutMs) == 0;
     });
 }
 
 bool UsbTransport::Read(BridgeHandle handle, std::span<std::uint8_t> buffer, std::uint32_t& count,
                            std::uint32_t timeoutMs) {
-    TimeoutScope timeouts(bridge_, timeoutMs, 0);
     return Chunked(buffer.size(), count, [&](std::size_t at, std::uint32_t chunk) {
         std::uint32_t moved = 0;
-        return bridge_.Read(handle, buffer.subspan(at, chunk), moved) == 0;
+        return bridge_.Read(handle, buffer.subspan(at, chunk), moved, timeoutMs) == 0;
     });
 }
 

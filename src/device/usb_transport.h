@@ -15,18 +15,15 @@ namespace quavix {
 
 /// Enumeration, serial queries, open and close are serialised by one transport lock, waited for
 /// at most a few seconds; reads and writes take no lock (the device record serialises them per
-/// meter) and move at most kChunk bytes per bridge call.
+/// meter) and move at most kChunk bytes per bridge call, each call with the transfer's time limit.
 class UsbTransport {
 public:
     static constexpr std::uint32_t kChunk = 1024;
-    static constexpr std::uint32_t kStartTimeoutMs = 5000;
     static constexpr std::chrono::milliseconds kLockWait{3000};
 
     explicit UsbTransport(UsbBridge& bridge, std::chrono::milliseconds lockWait = kLockWait)
         : bridge_(bridge), lockWait_(lockWait) {}
 
-    /// Sets the bridge's time limits to 5000 ms for reads and writes.
-    bool Init();
     /// Number of attached meters, or -1 when the lock or the bridge failed.
     int DeviceCount();
     /// Serial string of meter `index`; none when the lock or the bridge failed or the string is
@@ -34,7 +31,7 @@ public:
     std::optional<std::string> DeviceSerial(std::uint32_t index, std::size_t capacity);
     /// Fails, without opening, when no meter is attached.
     bool Open(BridgeHandle& handle, std::uint32_t index);
-    /// Fails, without closing, when no meter is attached.
+    /// Closes the handle also when its meter, or every meter, has gone.
     bool Close(BridgeHandle handle);
     /// `written` receives the bytes of the chunks that succeeded; false at the first failed chunk.
     bool Write(BridgeHandle handle, std::span<const std::uint8_t> data, std::uint32_t& written,

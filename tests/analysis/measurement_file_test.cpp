@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -27,15 +28,40 @@ protected:
         std::filesystem::create_directories(dir);
     }
     void TearDown() override { std::filesystem::remove_all(dir); }
+    void SaveSmallFileAndCompare();
     std::filesystem::path dir;
 };
 
 // 2016-05-03 14:22:10 UTC.
 const auto kWhen = std::chrono::system_clock::from_time_t(1462285330);
 
+// Makes a locale current for the program, as the desktop program does from its environment.
+class LocaleScope {
+public:
+    explicit LocaleScope(const char* name) : previous_(std::setlocale(LC_ALL, nullptr)) {
+        active_ = std::setlocale(LC_ALL, name) != nullptr;
+    }
+    ~LocaleScope() { std::setlocale(LC_ALL, previous_.c_str()); }
+    LocaleScope(const LocaleScope&) = delete;
+    LocaleScope& operator=(const LocaleScope&) = delete;
+    bool active() const { return active_; }
+
+private:
+    std::string previous_;
+    bool active_ = false;
+};
+
 // A tiny capture (8 samples at 8 Hz, one tap, capacity 10) with figures set by hand, saved and
-// compared with a file written out by hand.
+// compared with a file written out by hand; numbers have a decimal point whatever the locale.
 TEST_F(TankTest, SavedFileMatchesTheExpectedBytes) {
+    for (const char* locale : {"C", "de_DE.UTF-8"}) {
+        const LocaleScope scope(locale);
+        ASSERT_TRUE(scope.active()) << locale << " is not installed (Debian package locales-all)";
+        SaveSmallFileAndCompare();
+    }
+}
+
+void TankTest::SaveSmallFileAndCompare() {
     auto source = CreateAnalyser(8, 8, 1, 1.0, false);
     ASSERT_EQ(source->capacity(), 10u);
     source->spectrum().RunFft(std::vector<float>(8, 1.0f));
@@ -64,7 +90,7 @@ TEST_F(TankTest, SavedFileMatchesTheExpectedBytes) {
     tank.analyser()->gainIndex = 2;
     EXPECT_EQ(tank.timeText(), "2016/05/03_14:22:10");
     ASSERT_TRUE(SaveMeasurementFile(tank, dir / "small.xls"));
-    EXPECT_EQ(ReadAll(dir / "small.xls"), ReadAll(QUAVIX_TEST_DATA "/tank_small.xls"));
+    EXPECT_EQ(ReadAll(dir / "small.xls"), ReadAll(QUAVIX_TEST_DATA "/tank_small.xls")) << std::setlocale(LC_ALL, nullptr);
 }
 
 TEST_F(TankTest, DefaultCaptureSavesEveryLineAndReadsBack) {
@@ -156,7 +182,20 @@ INSTANTIATE_TEST_SUITE_P(
         HeaderCase{"LargestBlock", "Sample Number\t4194304\r\nSample Frequency\t4096\r\n", DataFileHeader{4194304, 4096, 0}},
         HeaderCase{"GigabytesOfSamples", "Sample Number\t900000000\r\nSample Frequency\t4096\r\n", std::nullopt},
         HeaderCase{"ZeroRate", "Sample Number\t1024\r\nSample Frequency\t0.5\r\n", std::nullopt},
-        HeaderCase{"NegativeRate", "Sample Number\t1024\r\nSample Frequency\t-8\r\n", std::nullopt}),
+        HeaderCase{"NegativeRate", "Sample Number\t1024\r\nSample Frequency\t-8\r\n", std::nullopt},
+        // Gains are 1 to 4 (a fraction is cut off); anything else is read as gain 1.
+        HeaderCase{"FractionalGain", "Sample Number\t1024\r\nSample Frequency\t1024\r\ngain\t4.9\r\n",
+                   DataFileHeader{1024, 1024, 3}},
+        HeaderCase{"GainZero", "Sample Number\t1024\r\nSample Frequency\t1024\r\ngain\t0\r\n",
+                   DataFileHeader{1024, 1024, 0}},
+        HeaderCase{"GainFive", "Sample Number\t1024\r\nSample Frequency\t1024\r\ngain\t5\r\n",
+                   DataFileHeader{1024, 1024, 0}},
+        HeaderCase{"NegativeGain", "Sample Number\t1024\r\nSample Frequency\t1024\r\ngain\t-5\r\n",
+                   DataFileHeader{1024, 1024, 0}},
+        HeaderCase{"GainPastInt", "Sample Number\t1024\r\nSample Frequency\t1024\r\ngain\t2147483648\r\n",
+                   DataFileHeader{1024, 1024, 0}},
+        HeaderCase{"HugeGain", "Sample Number\t1024\r\nSample Frequency\t1024\r\ngain\t99999999999\r\n",
+                   DataFileHeader{1024, 1024, 0}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ReadMeasurementVoltages, ColumnAfterTheHeadingUpToAnEmptyLineOrTheCapacity) {

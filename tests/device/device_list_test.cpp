@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <thread>
 
 namespace quavix {
@@ -62,6 +63,19 @@ TEST_F(DeviceListTest, MeterPluggedInIsOpenedIdentifiedAndPulledOutIsClosed) {
     EXPECT_TRUE(list.Changed());
     EXPECT_EQ(list.Count(), 0);
     EXPECT_EQ(list.Head(), nullptr);
+}
+
+TEST_F(DeviceListTest, PlugAndUnplugCyclesLeaveNoHandleOpen) {
+    for (int cycle = 0; cycle < 3; ++cycle) {
+        bridge.Attach(Meter("BR-A"));
+        list.MonitorPoll();
+        ASSERT_EQ(list.Count(), 1);
+        EXPECT_EQ(bridge.OpenHandleCount(), 1u);
+        bridge.Detach("BR-A");
+        list.MonitorPoll();
+        ASSERT_EQ(list.Count(), 0);
+        EXPECT_EQ(bridge.OpenHandleCount(), 0u) << "cycle " << cycle;
+    }
 }
 
 TEST_F(DeviceListTest, UnpluggingOneOfTwoClosesOnlyItsRecord) {
@@ -142,14 +156,17 @@ TEST_F(DeviceListTest, FindOtherSkipsTheNamedBridgeSerial) {
     EXPECT_EQ(list.FindOther("other")->bridgeSerial, "qvx_at001n");
 }
 
-TEST_F(DeviceListTest, CaptureThroughASlotUsesAtMostRange3AndKeepsNoAnalyser) {
+TEST_F(DeviceListTest, CaptureThroughASlotKeepsTheGainWithinRanges0To3AndKeepsNoAnalyser) {
     bridge.Attach(Meter("BR-A"));
     list.MonitorPoll();
     const int slot = list.SlotForSerial("BR-A");
     auto analyser = CreateAnalyser(1024, 8192, 100, 1000);
+    // Range 3 sees the 2.0 V light at a 64th, range 0 as it is; the dark level of each range was
+    // measured behind the shutter first.
     ASSERT_TRUE(list.CaptureFlicker(slot, false, 7, *analyser));
-    // Range 3 sees the 2.0 V light at a 64th; its dark level was measured behind the shutter first.
     EXPECT_NEAR(analyser->volts()[100], 2.0 / 64, 2e-4);
+    ASSERT_TRUE(list.CaptureFlicker(slot, false, -5, *analyser));
+    EXPECT_NEAR(analyser->volts()[100], 2.0, 2e-4);
     const auto record = list.Head();
     EXPECT_TRUE(record->sampler.darkValid);
     EXPECT_EQ(record->sampler.workingAnalyser(), nullptr);
@@ -275,6 +292,60 @@ TEST_F(DeviceListTest, AWaitingCaptureEndsWhenCancelledOrWhenItsMeterIsClosed) {
     ASSERT_TRUE(Eventually([&] { return done.load(); }));
     closed.join();
     EXPECT_FALSE(captured);
+}
+
+// Forwards to the simulated bridge and lets the test look at the list while a handle is closed.
+class HookedBridge final : public UsbBridge {
+public:
+    explicit HookedBridge(SimulatedBridge& bridge) : bridge_(bridge) {}
+    std::function<void()> onClose;
+
+    int GetNumDevices(std::uint32_t& count) override { return bridge_.GetNumDevices(count); }
+    int GetProductString(std::uint32_t index, std::span<char, kProductStringSize> buffer,
+                         std::uint32_t option) override {
+        return bridge_.GetProductString(index, buffer, option);
+    }
+    int Open(std::uint32_t index, BridgeHandle& handle) override { return bridge_.Open(index, handle); }
+    int Close(BridgeHandle handle) override {
+        if (onClose) onClose();
+        return bridge_.Close(handle);
+    }
+    int Read(BridgeHandle handle, std::span<std::uint8_t> buffer, std::uint32_t& bytesRead,
+             std::uint32_t timeoutMs) override {
+        return bridge_.Read(handle, buffer, bytesRead, timeoutMs);
+    }
+    int Write(BridgeHandle handle, std::span<const std::uint8_t> data, std::uint32_t& bytesWritten,
+              std::uint32_t timeoutMs) override {
+        return bridge_.Write(handle, data, bytesWritten, timeoutMs);
+    }
+
+private:
+    SimulatedBridge& bridge_;
+};
+
+// Another thread that finds the list changed is also told so: by the time the monitor closes the
+// handle of a meter pulled out, its record has left the list and the change flag is up.
+TEST(DeviceListChangeFlag, IsUpAsSoonAsTheListHasChanged) {
+    VirtualClock clock;
+    SimulatedBridge simulated(clock);
+    HookedBridge bridge(simulated);
+    DeviceList list(bridge, clock);
+    list.Start(false, 300);
+    simulated.Attach(Meter("BR-A"));
+    simulated.Attach(Meter("BR-B"));
+    list.MonitorPoll();
+    ASSERT_TRUE(list.Changed());
+
+    int closes = 0;
+    bridge.onClose = [&] {
+        ++closes;
+        EXPECT_EQ(list.Count(), 1);
+        EXPECT_TRUE(list.Changed());
+    };
+    simulated.Detach("BR-A");
+    list.MonitorPoll();
+    bridge.onClose = nullptr;
+    EXPECT_EQ(closes, 1);
 }
 
 TEST(DeviceList, MonitorIntervalIsClamped) {

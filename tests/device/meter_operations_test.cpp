@@ -166,6 +166,31 @@ TEST(ReadSpectralResult, KeepsAtMostTheRecordsRoomOfALongRange) {
     EXPECT_EQ(result->spectrum.endNm, 1302.0f);
 }
 
+// The wavelengths a meter announces are outside input too: a range wider than 32 bits can count
+// is kept to the points from its start, and a start past the end is refused.
+TEST(ReadSpectralResult, WavelengthRangesOfAnySizeAndOrder) {
+    struct Case {
+        float startNm, endNm;
+        bool read;
+        int count;
+        float lastNm;
+    };
+    for (const Case c : {Case{380, 780, true, 401, 780}, Case{-2.1e9f, 2.1e9f, true, 401, -2099999600.0f},
+                         Case{780, 380, false, 0, 0}}) {
+        SimulatedMeterConfig config;
+        config.wavelengthStartNm = c.startNm;
+        config.wavelengthEndNm = c.endNm;
+        SimulatedLink link(config);
+        ASSERT_TRUE(link.Open());
+        auto result = CreateSpectralResult();
+        EXPECT_EQ(ReadSpectralResult(link.record, *result), c.read) << c.startNm << ".." << c.endNm;
+        EXPECT_EQ(result->spectrum.count, c.count);
+        if (c.read) {
+            EXPECT_EQ(result->spectrum.endNm, c.lastNm);
+        }
+    }
+}
+
 TEST(FetchFlickerBlock, CodesFollowTheLightThroughTheRange) {
     SimulatedMeterConfig config;
     config.light.dcVolts = 2.0;

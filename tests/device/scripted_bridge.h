@@ -19,12 +19,12 @@ public:
     std::deque<std::uint8_t> toRead;  ///< what the meter sends, in order
     std::vector<std::vector<std::uint8_t>> writes;
     std::vector<std::size_t> readSizes;
+    std::vector<std::uint32_t> readLimits, writeLimits;  ///< the time limit of each call
     int failWriteCall = -1;  ///< index of the write call that fails
     int failReadCall = -1;   ///< index of the read call that fails
     int opens = 0;
     int closes = 0;
     std::function<void()> onCount;  ///< runs inside GetNumDevices
-    std::uint32_t readTimeout = 11, writeTimeout = 22;
 
     void Queue(const std::vector<std::uint8_t>& bytes) { toRead.insert(toRead.end(), bytes.begin(), bytes.end()); }
     /// Every byte written, in order.
@@ -54,9 +54,10 @@ public:
         ++closes;
         return 0;
     }
-    int Read(BridgeHandle, std::span<std::uint8_t> buffer, std::uint32_t& bytesRead) override {
+    int Read(BridgeHandle, std::span<std::uint8_t> buffer, std::uint32_t& bytesRead, std::uint32_t timeoutMs) override {
         bytesRead = 0;
         readSizes.push_back(buffer.size());
+        readLimits.push_back(timeoutMs);
         if (static_cast<int>(readSizes.size()) - 1 == failReadCall || toRead.size() < buffer.size()) return 1;
         for (auto& b : buffer) {
             b = toRead.front();
@@ -65,21 +66,13 @@ public:
         bytesRead = static_cast<std::uint32_t>(buffer.size());
         return 0;
     }
-    int Write(BridgeHandle, std::span<const std::uint8_t> data, std::uint32_t& bytesWritten) override {
+    int Write(BridgeHandle, std::span<const std::uint8_t> data, std::uint32_t& bytesWritten,
+              std::uint32_t timeoutMs) override {
         writes.emplace_back(data.begin(), data.end());
+        writeLimits.push_back(timeoutMs);
         bytesWritten = 0;
         if (static_cast<int>(writes.size()) - 1 == failWriteCall) return 1;
         bytesWritten = static_cast<std::uint32_t>(data.size());
-        return 0;
-    }
-    int SetTimeouts(std::uint32_t readMs, std::uint32_t writeMs) override {
-        readTimeout = readMs;
-        writeTimeout = writeMs;
-        return 0;
-    }
-    int GetTimeouts(std::uint32_t& readMs, std::uint32_t& writeMs) override {
-        readMs = readTimeout;
-        writeMs = writeTimeout;
         return 0;
     }
 };

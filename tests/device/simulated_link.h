@@ -15,7 +15,6 @@ namespace quavix::testing {
 
 struct SimulatedLink {
     explicit SimulatedLink(SimulatedMeterConfig config = {}) : meter(bridge.Attach(std::move(config))) {
-        transport.Init();
         transport.Open(record.bridgeHandle, 0);
     }
 

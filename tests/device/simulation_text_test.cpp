@@ -45,7 +45,8 @@ TEST(SimulationText, EmptyIsASteadyLightWithALittleRipple) {
 
 TEST(SimulationText, AMalformedTermIsNamed) {
     for (const char* bad : {"dc", "dc=", "dc=x", "sine=100", "sine=0:1", "rect=120:1.5:0.5", "rect=120:0.5",
-                            "noise=-1", "glow=3", "dc=1:2", "sine=100:0.3x", "shutter=2", "shutter=0.5"}) {
+                            "noise=-1", "glow=3", "dc=1:2", "sine=100:0.3x", "shutter=2", "shutter=0.5",
+                            "dc=nan", "dc=-inf", "sine=inf:0.1", "sine=100:nan", "rect=120:0.5:infinity"}) {
         const auto parsed = ParseSimulation(std::string("dc=1;") + bad);
         EXPECT_FALSE(parsed.meter) << bad;
         EXPECT_EQ(parsed.badTerm, bad);

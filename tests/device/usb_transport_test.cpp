@@ -1,5 +1,7 @@
 #include "device/usb_transport.h"
 
+#include "device/simulation/simulated_bridge.h"
+#include "device/virtual_clock.h"
 #include "scripted_bridge.h"
 
 #include <gtest/gtest.h>
@@ -11,15 +13,8 @@
 namespace quavix {
 namespace {
 
+using namespace std::chrono_literals;
 using testing::ScriptedBridge;
-
-TEST(UsbTransport, InitSetsBothTimeLimits) {
-    ScriptedBridge bridge;
-    UsbTransport transport(bridge);
-    EXPECT_TRUE(transport.Init());
-    EXPECT_EQ(bridge.readTimeout, 5000u);
-    EXPECT_EQ(bridge.writeTimeout, 5000u);
-}
 
 TEST(UsbTransport, SerialMustFitTheCapacity) {
     ScriptedBridge bridge;
@@ -31,13 +26,14 @@ TEST(UsbTransport, SerialMustFitTheCapacity) {
     EXPECT_FALSE(transport.DeviceSerial(5, 32));  // no such meter
 }
 
-TEST(UsbTransport, TransfersMoveAtMost1024BytesPerCallAndRestoreTimeLimits) {
+TEST(UsbTransport, TransfersMoveAtMost1024BytesPerCallEachWithTheTransfersLimit) {
     ScriptedBridge bridge;
     UsbTransport transport(bridge);
     const std::vector<std::uint8_t> out(2500, 0xAB);
     std::uint32_t moved = 0;
     ASSERT_TRUE(transport.Write(7, out, moved, 5000));
     EXPECT_EQ(moved, 2500u);
+    EXPECT_EQ(bridge.writeLimits, (std::vector<std::uint32_t>{5000, 5000, 5000}));
     ASSERT_EQ(bridge.writes.size(), 3u);
     EXPECT_EQ(bridge.writes[0].size(), 1024u);
     EXPECT_EQ(bridge.writes[1].size(), 1024u);
@@ -46,11 +42,10 @@ TEST(UsbTransport, TransfersMoveAtMost1024BytesPerCallAndRestoreTimeLimits) {
 
     bridge.Queue(std::vector<std::uint8_t>(2500, 0xCD));
     std::vector<std::uint8_t> in(2500);
-    ASSERT_TRUE(transport.Read(7, in, moved, 5000));
+    ASSERT_TRUE(transport.Read(7, in, moved, 250));
     EXPECT_EQ(bridge.readSizes, (std::vector<std::size_t>{1024, 1024, 452}));
+    EXPECT_EQ(bridge.readLimits, (std::vector<std::uint32_t>{250, 250, 250}));
     EXPECT_EQ(in, std::vector<std::uint8_t>(2500, 0xCD));
-    EXPECT_EQ(bridge.readTimeout, 11u);
-    EXPECT_EQ(bridge.writeTimeout, 22u);
 
     ASSERT_TRUE(transport.Write(7, {}, moved, 5000));  // nothing to write
     EXPECT_EQ(bridge.writes.size(), 3u);
@@ -64,7 +59,6 @@ TEST(UsbTransport, FirstFailedChunkEndsTheTransfer) {
     EXPECT_FALSE(transport.Write(7, std::vector<std::uint8_t>(2500), moved, 5000));
     EXPECT_EQ(moved, 1024u);
     EXPECT_EQ(bridge.writes.size(), 2u);
-    EXPECT_EQ(bridge.writeTimeout, 22u);
 
     bridge.Queue(std::vector<std::uint8_t>(1500));
     std::vector<std::uint8_t> in(2500);
@@ -72,20 +66,52 @@ TEST(UsbTransport, FirstFailedChunkEndsTheTransfer) {
     EXPECT_EQ(moved, 1024u);
 }
 
-TEST(UsbTransport, OpenAndCloseNeedAnAttachedMeter) {
+TEST(UsbTransport, OpenNeedsAnAttachedMeterCloseDoesNot) {
     ScriptedBridge bridge;
     UsbTransport transport(bridge);
     bridge.deviceCount = 0;
     BridgeHandle handle = 0;
     EXPECT_FALSE(transport.Open(handle, 0));
-    EXPECT_FALSE(transport.Close(7));
     EXPECT_EQ(bridge.opens, 0);
-    EXPECT_EQ(bridge.closes, 0);
     bridge.deviceCount = 1;
     EXPECT_TRUE(transport.Open(handle, 0));
     EXPECT_EQ(handle, 7u);
+    bridge.deviceCount = 0;  // pulled out
     EXPECT_TRUE(transport.Close(handle));
     EXPECT_EQ(bridge.closes, 1);
+}
+
+// Meter A has fallen silent while meter B is written to on another thread: every read on A still
+// ends when its own limit has passed (in simulated time), whatever B's transfers do meanwhile.
+TEST(UsbTransport, ReadOfASilentMeterEndsWithinItsLimitWhileAnotherMeterIsInUse) {
+    VirtualClock clock;
+    SimulatedBridge bridge(clock);
+    SimulatedMeterConfig a, b;
+    a.bridgeSerial = "BR-A";
+    b.bridgeSerial = "BR-B";
+    bridge.Attach(a)->SetFaults({.silent = true});
+    bridge.Attach(b);
+    UsbTransport transport(bridge);
+    BridgeHandle handleA = 0, handleB = 0;
+    ASSERT_TRUE(transport.Open(handleA, 0));
+    ASSERT_TRUE(transport.Open(handleB, 1));
+
+    constexpr int kTransfers = 200;
+    std::thread other([&] {
+        const std::vector<std::uint8_t> bytes(64, 0x55);  // not a request: the meter skips it
+        std::uint32_t written = 0;
+        for (int i = 0; i < kTransfers; ++i) ASSERT_TRUE(transport.Write(handleB, bytes, written, 5000));
+    });
+    for (int i = 0; i < kTransfers; ++i) {
+        std::array<std::uint8_t, 16> answer{};
+        std::uint32_t count = 0;
+        const auto start = clock.Now();
+        EXPECT_FALSE(transport.Read(handleA, answer, count, 100));
+        const auto waited = clock.Now() - start;
+        EXPECT_LE(waited, 100ms) << "read " << i;
+        if (waited > 100ms) break;
+    }
+    other.join();
 }
 
 // While another thread holds the transport lock longer than the lock wait, enumeration fails.

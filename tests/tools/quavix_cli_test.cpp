@@ -122,7 +122,8 @@ TEST_F(CliTest, HelpAndWrongCommandLines) {
     for (const Case& c : {Case{"frobnicate", "unknown command"},
                           Case{"measure --simulate '' --gain 5", "--gain"}, Case{"measure --simulate '' --rate x", "--rate"},
                           Case{"measure --simulate '' --bogus", "unknown option --bogus"},
-                          Case{"measure --simulate 'dc=1;bogus=2'", "bogus=2"}, Case{"analyse", "FILE"},
+                          Case{"measure --simulate 'dc=1;bogus=2'", "bogus=2"},
+                          Case{"measure --simulate 'dc=nan'", "\"dc=nan\""}, Case{"analyse", "FILE"},
                           Case{"devices --usb-id 12345:1", "--usb-id"}, Case{"measure --count", "--count needs a value"}}) {
         const Outcome run = Cli(c.arguments);
         EXPECT_EQ(run.exitCode, 2) << c.arguments;

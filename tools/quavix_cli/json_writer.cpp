@@ -1,10 +1,44 @@
 /// @brief A small writer of JSON text: objects, arrays, strings, numbers, booleans.
 #include "json_writer.h"
 
+#include <algorithm>
+#include <array>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
 namespace quavix::cli {
+
+namespace {
+
+// Length of the well-formed UTF-8 sequence that starts `text` (not empty), or 0 when its first
+// byte begins none: no overlong forms, no surrogates, nothing past U+10FFFF, nothing cut short.
+std::size_t Utf8SequenceLength(std::string_view text) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(0);
+    if (lead < 0x80) return 1;
+    std::size_t length = 0;
+    unsigned char secondLow = 0x80, secondHigh = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        if (lead == 0xE0) secondLow = 0xA0;
+        if (lead == 0xED) secondHigh = 0x9F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        if (lead == 0xF0) secondLow = 0x90;
+        if (lead == 0xF4) secondHigh = 0x8F;
+    } else {
+        return 0;
+    }
+    if (text.size() < length || byte(1) < secondLow || byte(1) > secondHigh) return 0;
+    for (std::size_t i = 2; i < length; ++i)
+        if ((byte(i) & 0xC0) != 0x80) return 0;
+    return length;
+}
+
+}  // namespace
 
 void JsonWriter::BeforeValue() {
     if (afterKey_) {
@@ -51,9 +85,12 @@ void JsonWriter::String(std::string_view value) {
     Quoted(value);
 }
 
+// The text is from outside (serials, file names): what is not UTF-8 becomes U+FFFD, byte by byte.
 void JsonWriter::Quoted(std::string_view value) {
     out_ += '"';
-    for (unsigned char c : value) {
+    while (!value.empty()) {
+        const auto c = static_cast<unsigned char>(value.front());
+        const std::size_t length = Utf8SequenceLength(value);
         if (c == '"' || c == '\\') {
             out_ += '\\';
             out_ += static_cast<char>(c);
@@ -61,9 +98,12 @@ void JsonWriter::Quoted(std::string_view value) {
             char escaped[8];
             std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
             out_ += escaped;
+        } else if (length == 0) {
+            out_ += "\\ufffd";
         } else {
-            out_ += static_cast<char>(c);
+            out_ += value.substr(0, length);
         }
+        value.remove_prefix(std::max<std::size_t>(length, 1));
     }
     out_ += '"';
 }
@@ -74,9 +114,10 @@ void JsonWriter::Number(double value) {
         out_ += "null";
         return;
     }
-    char text[32];
-    std::snprintf(text, sizeof text, "%.9g", value);
-    out_ += text;
+    // As "%.9g" would write it, but with a decimal point whatever the locale.
+    std::array<char, 32> text;
+    const auto written = std::to_chars(text.data(), text.data() + text.size(), value, std::chars_format::general, 9);
+    out_.append(text.data(), written.ptr);
 }
 
 void JsonWriter::Integer(long long value) {

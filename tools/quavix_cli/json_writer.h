@@ -15,6 +15,7 @@ public:
     void EndArray();
     /// The key of the next value inside an object.
     void Key(std::string_view key);
+    /// Always valid UTF-8: control characters are escaped, bytes that are not UTF-8 become U+FFFD.
     void String(std::string_view value);
     /// A number with up to 9 significant digits; null when it is not finite.
     void Number(double value);

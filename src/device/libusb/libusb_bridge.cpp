@@ -108,20 +108,18 @@ std::optional<BulkEndpoints> FindBulkEndpoints(libusb_device* device) {
 }
 
 // Bulk transfers until all `size` bytes have moved, since a device may split a block into several
-// packets; the time limit (0: none) covers the whole call.
+// packets; the time limit covers the whole call. libusb reads a limit of 0 as none, which is
+// never passed to it.
 int TransferAll(libusb_device_handle* usb, unsigned char endpoint, unsigned char* bytes, std::size_t size,
                 std::uint32_t timeoutMs, std::uint32_t& moved) {
     using Clock = std::chrono::steady_clock;
     moved = 0;
-    if (size > std::numeric_limits<std::uint32_t>::max()) return LIBUSB_ERROR_INVALID_PARAM;
+    if (timeoutMs == 0 || size > std::numeric_limits<std::uint32_t>::max()) return LIBUSB_ERROR_INVALID_PARAM;
     const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
     while (moved < size) {
-        unsigned int limitMs = 0;
-        if (timeoutMs != 0) {
-            const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
-            if (left <= 0) return LIBUSB_ERROR_TIMEOUT;
-            limitMs = static_cast<unsigned int>(left);
-        }
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        if (left <= 0) return LIBUSB_ERROR_TIMEOUT;
+        const auto limitMs = static_cast<unsigned int>(left);
         const int chunk = static_cast<int>(std::min<std::size_t>(size - moved, std::numeric_limits<int>::max()));
         int transferred = 0;
         const int status = libusb_bulk_transfer(usb, endpoint, bytes + moved, chunk, &transferred, limitMs);
@@ -251,37 +249,27 @@ int LibusbBridge::Close(BridgeHandle handle) {
     });
 }
 
-int LibusbBridge::Read(BridgeHandle handle, std::span<std::uint8_t> buffer, std::uint32_t& bytesRead) {
+int LibusbBridge::Read(BridgeHandle handle, std::span<std::uint8_t> buffer, std::uint32_t& bytesRead,
+                       std::uint32_t timeoutMs) {
     bytesRead = 0;
     return Guarded([&]() -> int {
         const std::shared_ptr<OpenMeter> meter = Opened(handle);
         if (!meter) return LIBUSB_ERROR_INVALID_PARAM;
-        return TransferAll(meter->usb.get(), meter->endpoints.in, buffer.data(), buffer.size(), readTimeoutMs_,
+        return TransferAll(meter->usb.get(), meter->endpoints.in, buffer.data(), buffer.size(), timeoutMs,
                            bytesRead);
     });
 }
 
-int LibusbBridge::Write(BridgeHandle handle, std::span<const std::uint8_t> data, std::uint32_t& bytesWritten) {
+int LibusbBridge::Write(BridgeHandle handle, std::span<const std::uint8_t> data, std::uint32_t& bytesWritten,
+                        std::uint32_t timeoutMs) {
     bytesWritten = 0;
     return Guarded([&]() -> int {
         const std::shared_ptr<OpenMeter> meter = Opened(handle);
         if (!meter) return LIBUSB_ERROR_INVALID_PARAM;
         // libusb takes one buffer type for both directions and only reads from an OUT buffer.
         auto* bytes = const_cast<std::uint8_t*>(data.data());
-        return TransferAll(meter->usb.get(), meter->endpoints.out, bytes, data.size(), writeTimeoutMs_, bytesWritten);
+        return TransferAll(meter->usb.get(), meter->endpoints.out, bytes, data.size(), timeoutMs, bytesWritten);
     });
-}
-
-int LibusbBridge::SetTimeouts(std::uint32_t readMs, std::uint32_t writeMs) {
-    readTimeoutMs_ = readMs;
-    writeTimeoutMs_ = writeMs;
-    return LIBUSB_SUCCESS;
-}
-
-int LibusbBridge::GetTimeouts(std::uint32_t& readMs, std::uint32_t& writeMs) {
-    readMs = readTimeoutMs_;
-    writeMs = writeTimeoutMs_;
-    return LIBUSB_SUCCESS;
 }
 
 std::shared_ptr<LibusbBridge::OpenMeter> LibusbBridge::Opened(BridgeHandle handle) {

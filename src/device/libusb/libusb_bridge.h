@@ -3,7 +3,6 @@
 
 #include "device/usb_bridge.h"
 
-#include <atomic>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -32,14 +31,12 @@ std::vector<UsbId> DefaultUsbIds();
 std::optional<UsbId> ParseUsbId(std::string_view text);
 
 /// The meters are the attached devices whose vendor:product is in the list, in libusb's order.
-/// Failures return the (negative) libusb error code. The time limits belong to the bridge and
-/// hold for every handle it opens: a Read or Write must finish within its limit as a whole;
-/// 0 means no limit. All calls may come from several threads at once, and transfers on
-/// different handles run concurrently.
+/// Failures return the (negative) libusb error code. A Read or Write must finish within its limit
+/// as a whole. All calls may come from several threads at once, and transfers on different
+/// handles run concurrently.
 class LibusbBridge final : public UsbBridge {
 public:
     static constexpr std::uint32_t kSerialString = 0;
-    static constexpr std::uint32_t kInitialTimeoutMs = 5000;
 
     /// Null when libusb cannot start.
     static std::unique_ptr<LibusbBridge> Create(std::vector<UsbId> ids);
@@ -55,10 +52,10 @@ public:
     /// The meter is released at once, or when a transfer still running on it ends.
     int Close(BridgeHandle handle) override;
     /// bytesRead counts what arrived, also when the read fails.
-    int Read(BridgeHandle handle, std::span<std::uint8_t> buffer, std::uint32_t& bytesRead) override;
-    int Write(BridgeHandle handle, std::span<const std::uint8_t> data, std::uint32_t& bytesWritten) override;
-    int SetTimeouts(std::uint32_t readMs, std::uint32_t writeMs) override;
-    int GetTimeouts(std::uint32_t& readMs, std::uint32_t& writeMs) override;
+    int Read(BridgeHandle handle, std::span<std::uint8_t> buffer, std::uint32_t& bytesRead,
+             std::uint32_t timeoutMs) override;
+    int Write(BridgeHandle handle, std::span<const std::uint8_t> data, std::uint32_t& bytesWritten,
+              std::uint32_t timeoutMs) override;
 
 private:
     struct ContextExit {
@@ -79,8 +76,6 @@ private:
     std::mutex openMutex_;
     std::map<BridgeHandle, std::shared_ptr<OpenMeter>> open_;
     BridgeHandle nextHandle_ = 1;
-    std::atomic<std::uint32_t> readTimeoutMs_{kInitialTimeoutMs};
-    std::atomic<std::uint32_t> writeTimeoutMs_{kInitialTimeoutMs};
 };
 
 }  // namespace quavix

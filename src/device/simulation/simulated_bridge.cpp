@@ -35,6 +35,11 @@ void SimulatedBridge::SetCountFails(bool fails) {
     countFails_ = fails;
 }
 
+std::size_t SimulatedBridge::OpenHandleCount() {
+    std::lock_guard lock(mutex_);
+    return open_.size();
+}
+
 std::shared_ptr<SimulatedMeter> SimulatedBridge::AttachedAt(std::uint32_t index) {
     // A meter that unplugged itself (an injected fault) leaves the bus here.
     std::erase_if(attached_, [](const auto& m) { return !m->plugged(); });
@@ -81,33 +86,26 @@ int SimulatedBridge::Close(BridgeHandle handle) {
     return open_.erase(handle) == 1 ? kOk : kFailed;
 }
 
-int SimulatedBridge::Read(BridgeHandle handle, std::span<std::uint8_t> buffer, std::uint32_t& bytesRead) {
+int SimulatedBridge::Read(BridgeHandle handle, std::span<std::uint8_t> buffer, std::uint32_t& bytesRead,
+                          std::uint32_t timeoutMs) {
     bytesRead = 0;
     const auto meter = OpenMeter(handle);
-    if (!meter || !meter->Send(buffer)) return kFailed;
+    if (!meter || timeoutMs == 0) return kFailed;
+    const SimulatedMeter::Sent sent = meter->Send(buffer);
+    // The meter answers only what it was asked, and nothing else asks it while a read on its
+    // handle waits: missing bytes never come, so the whole limit passes.
+    if (sent == SimulatedMeter::Sent::TooFew) clock_.Wait(std::chrono::milliseconds(timeoutMs));
+    if (sent != SimulatedMeter::Sent::All) return kFailed;
     bytesRead = static_cast<std::uint32_t>(buffer.size());
     return kOk;
 }
 
-int SimulatedBridge::Write(BridgeHandle handle, std::span<const std::uint8_t> data, std::uint32_t& bytesWritten) {
+int SimulatedBridge::Write(BridgeHandle handle, std::span<const std::uint8_t> data, std::uint32_t& bytesWritten,
+                           std::uint32_t timeoutMs) {
     bytesWritten = 0;
     const auto meter = OpenMeter(handle);
-    if (!meter || !meter->Receive(data)) return kFailed;
+    if (!meter || timeoutMs == 0 || !meter->Receive(data)) return kFailed;
     bytesWritten = static_cast<std::uint32_t>(data.size());
-    return kOk;
-}
-
-int SimulatedBridge::SetTimeouts(std::uint32_t readMs, std::uint32_t writeMs) {
-    std::lock_guard lock(mutex_);
-    readTimeoutMs_ = readMs;
-    writeTimeoutMs_ = writeMs;
-    return kOk;
-}
-
-int SimulatedBridge::GetTimeouts(std::uint32_t& readMs, std::uint32_t& writeMs) {
-    std::lock_guard lock(mutex_);
-    readMs = readTimeoutMs_;
-    writeMs = writeTimeoutMs_;
     return kOk;
 }
 

@@ -23,16 +23,19 @@ public:
     bool Detach(std::string_view bridgeSerial);
     /// While set, counting the meters fails (a bridge library in trouble).
     void SetCountFails(bool fails);
+    /// Handles opened and not yet closed, whether or not their meter is still attached.
+    std::size_t OpenHandleCount();
 
     int GetNumDevices(std::uint32_t& count) override;
     int GetProductString(std::uint32_t index, std::span<char, kProductStringSize> buffer,
                          std::uint32_t option) override;
     int Open(std::uint32_t index, BridgeHandle& handle) override;
     int Close(BridgeHandle handle) override;
-    int Read(BridgeHandle handle, std::span<std::uint8_t> buffer, std::uint32_t& bytesRead) override;
-    int Write(BridgeHandle handle, std::span<const std::uint8_t> data, std::uint32_t& bytesWritten) override;
-    int SetTimeouts(std::uint32_t readMs, std::uint32_t writeMs) override;
-    int GetTimeouts(std::uint32_t& readMs, std::uint32_t& writeMs) override;
+    /// A read of more bytes than the meter has to send fails once its limit has passed on the clock.
+    int Read(BridgeHandle handle, std::span<std::uint8_t> buffer, std::uint32_t& bytesRead,
+             std::uint32_t timeoutMs) override;
+    int Write(BridgeHandle handle, std::span<const std::uint8_t> data, std::uint32_t& bytesWritten,
+              std::uint32_t timeoutMs) override;
 
 private:
     std::shared_ptr<SimulatedMeter> AttachedAt(std::uint32_t index);
@@ -44,8 +47,6 @@ private:
     std::map<BridgeHandle, std::shared_ptr<SimulatedMeter>> open_;
     BridgeHandle nextHandle_ = 1;
     bool countFails_ = false;
-    std::uint32_t readTimeoutMs_ = 0;
-    std::uint32_t writeTimeoutMs_ = 0;
 };
 
 }  // namespace quavix

@@ -111,12 +111,13 @@ bool SimulatedMeter::Receive(std::span<const std::uint8_t> bytes) {
     return true;
 }
 
-bool SimulatedMeter::Send(std::span<std::uint8_t> bytes) {
+SimulatedMeter::Sent SimulatedMeter::Send(std::span<std::uint8_t> bytes) {
     std::lock_guard lock(mutex_);
-    if (!CountTransfer() || outbound_.size() < bytes.size()) return false;
+    if (!CountTransfer()) return Sent::Failed;
+    if (outbound_.size() < bytes.size()) return Sent::TooFew;
     std::copy_n(outbound_.begin(), bytes.size(), bytes.begin());
     outbound_.erase(outbound_.begin(), outbound_.begin() + static_cast<std::ptrdiff_t>(bytes.size()));
-    return true;
+    return Sent::All;
 }
 
 void SimulatedMeter::ParseRequests() {

@@ -82,9 +82,10 @@ public:
 
     /// Bytes written by the host; false when the transfer fails.
     bool Receive(std::span<const std::uint8_t> bytes);
-    /// Fills `bytes` with what the meter sends next; false (nothing taken) when it has not that
-    /// many bytes to send or the transfer fails.
-    bool Send(std::span<std::uint8_t> bytes);
+    enum class Sent { All, TooFew, Failed };
+    /// Fills `bytes` with what the meter sends next. Nothing is taken when it has fewer bytes to
+    /// send (TooFew: a real read would wait for them) or the transfer fails.
+    Sent Send(std::span<std::uint8_t> bytes);
 
     void SetFaults(const MeterFaults& faults);
     void SetLight(const LightSource& light);

@@ -4,6 +4,7 @@
 #include "common/text.h"
 
 #include <charconv>
+#include <cmath>
 #include <vector>
 
 namespace quavix {
@@ -20,7 +21,8 @@ std::optional<std::vector<double>> Numbers(std::string_view text) {
         const std::string_view part = TrimBlanks(text.substr(0, colon));
         double value = 0.0;
         const auto [end, error] = std::from_chars(part.data(), part.data() + part.size(), value);
-        if (part.empty() || error != std::errc{} || end != part.data() + part.size()) return std::nullopt;
+        if (part.empty() || error != std::errc{} || end != part.data() + part.size() || !std::isfinite(value))
+            return std::nullopt;
         values.push_back(value);
         if (colon == std::string_view::npos) return values;
         text.remove_prefix(colon + 1);

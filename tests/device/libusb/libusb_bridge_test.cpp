@@ -2,6 +2,7 @@
 #include "device/libusb/libusb_bridge.h"
 
 #include <gtest/gtest.h>
+#include <libusb.h>
 #include <linux/ioctl.h>
 #include <linux/usbdevice_fs.h>
 #include <umockdev.h>
@@ -35,6 +36,8 @@ constexpr UsbId kOtherId{0x0403, 0x6001};
 constexpr std::uint8_t kSerialIndex = 3;
 constexpr std::uint8_t kBulkOut = 0x02;
 constexpr std::uint8_t kBulkIn = 0x82;
+// Long enough never to run out on a loaded machine; a transfer that finds its data returns at once.
+constexpr std::uint32_t kLimitMs = 60000;
 
 struct GObjectUnref {
     void operator()(gpointer object) const { g_object_unref(object); }
@@ -363,7 +366,7 @@ TEST_F(LibusbBridgeTest, OpenExchangeClose) {
 
     const Bytes request = Sequence(26, 0x40);
     std::uint32_t moved = 0;
-    ASSERT_EQ(bridge->Write(handle, request, moved), 0);
+    ASSERT_EQ(bridge->Write(handle, request, moved, kLimitMs), 0);
     EXPECT_EQ(moved, request.size());
     EXPECT_EQ(meterA_.Received(), request);
     EXPECT_TRUE(meterB_.Received().empty());
@@ -373,19 +376,19 @@ TEST_F(LibusbBridgeTest, OpenExchangeClose) {
     const Bytes answer = Sequence(16, 0xA0);
     meterA_.Send({{Bytes(data.begin(), data.begin() + 5)}, {Bytes(data.begin() + 5, data.end())}, {answer}});
     Bytes readBack(12);
-    ASSERT_EQ(bridge->Read(handle, readBack, moved), 0);
+    ASSERT_EQ(bridge->Read(handle, readBack, moved, kLimitMs), 0);
     EXPECT_EQ(moved, 12u);
     EXPECT_EQ(readBack, data);
     readBack.assign(16, 0);
-    ASSERT_EQ(bridge->Read(handle, readBack, moved), 0);
+    ASSERT_EQ(bridge->Read(handle, readBack, moved, kLimitMs), 0);
     EXPECT_EQ(moved, 16u);
     EXPECT_EQ(readBack, answer);
 
     ASSERT_EQ(bridge->Close(handle), 0);
     EXPECT_EQ(meterA_.ClaimedInterface(), std::nullopt);
-    EXPECT_NE(bridge->Read(handle, readBack, moved), 0);
+    EXPECT_NE(bridge->Read(handle, readBack, moved, kLimitMs), 0);
     EXPECT_EQ(moved, 0u);
-    EXPECT_NE(bridge->Write(handle, request, moved), 0);
+    EXPECT_NE(bridge->Write(handle, request, moved, kLimitMs), 0);
     EXPECT_NE(bridge->Close(handle), 0);
 }
 
@@ -399,7 +402,7 @@ TEST_F(LibusbBridgeTest, ReadFailsWithWhatArrivedWhenTheDeviceStopsShort) {
     meterB_.Send({{part}, {{}, true}});
     Bytes buffer(16, 0);
     std::uint32_t bytesRead = 0;
-    EXPECT_NE(bridge->Read(handle, buffer, bytesRead), 0);
+    EXPECT_NE(bridge->Read(handle, buffer, bytesRead, kLimitMs), 0);
     EXPECT_EQ(bytesRead, part.size());
     EXPECT_TRUE(std::equal(part.begin(), part.end(), buffer.begin()));
     EXPECT_EQ(bridge->Close(handle), 0);
@@ -419,14 +422,14 @@ TEST_F(LibusbBridgeTest, TransfersOnTwoMetersOverlap) {
     auto read = std::async(std::launch::async, [&] {
         Bytes buffer(8);
         std::uint32_t bytesRead = 0;
-        const int status = bridge->Read(handleA, buffer, bytesRead);
+        const int status = bridge->Read(handleA, buffer, bytesRead, kLimitMs);
         return status == 0 ? buffer : Bytes{};
     });
     ASSERT_TRUE(meterA_.AwaitPendingRead());
 
     const Bytes request = Sequence(26, 0x00);
     std::uint32_t written = 0;
-    EXPECT_EQ(bridge->Write(handleB, request, written), 0);
+    EXPECT_EQ(bridge->Write(handleB, request, written, kLimitMs), 0);
     EXPECT_EQ(meterB_.Received(), request);
 
     const Bytes answer = Sequence(8, 0x80);
@@ -436,18 +439,25 @@ TEST_F(LibusbBridgeTest, TransfersOnTwoMetersOverlap) {
     EXPECT_EQ(bridge->Close(handleB), 0);
 }
 
-TEST_F(LibusbBridgeTest, TimeoutsStartAtFiveSecondsAndHoldUntilChanged) {
+// Each transfer keeps its own limit: writing to one meter with a long limit leaves a read on the
+// other, silent, meter with its short one. A transfer without a limit is refused.
+TEST_F(LibusbBridgeTest, EachTransferEndsWithinItsOwnLimit) {
     const auto bridge = LibusbBridge::Create(DefaultUsbIds());
     ASSERT_NE(bridge, nullptr);
-    std::uint32_t readMs = 0;
-    std::uint32_t writeMs = 0;
-    ASSERT_EQ(bridge->GetTimeouts(readMs, writeMs), 0);
-    EXPECT_EQ(readMs, 5000u);
-    EXPECT_EQ(writeMs, 5000u);
-    ASSERT_EQ(bridge->SetTimeouts(250, 1500), 0);
-    ASSERT_EQ(bridge->GetTimeouts(readMs, writeMs), 0);
-    EXPECT_EQ(readMs, 250u);
-    EXPECT_EQ(writeMs, 1500u);
+    BridgeHandle handleA = 0;
+    BridgeHandle handleB = 0;
+    ASSERT_EQ(bridge->Open(IndexOf(*bridge, meterA_), handleA), 0);
+    ASSERT_EQ(bridge->Open(IndexOf(*bridge, meterB_), handleB), 0);
+
+    std::uint32_t moved = 0;
+    ASSERT_EQ(bridge->Write(handleB, Sequence(26, 0x00), moved, kLimitMs), 0);
+    Bytes buffer(16);
+    EXPECT_EQ(bridge->Read(handleA, buffer, moved, 50), LIBUSB_ERROR_TIMEOUT);
+    EXPECT_EQ(moved, 0u);
+    EXPECT_EQ(bridge->Read(handleA, buffer, moved, 0), LIBUSB_ERROR_INVALID_PARAM);
+    EXPECT_EQ(bridge->Write(handleB, Sequence(26, 0x00), moved, 0), LIBUSB_ERROR_INVALID_PARAM);
+    EXPECT_EQ(bridge->Close(handleA), 0);
+    EXPECT_EQ(bridge->Close(handleB), 0);
 }
 
 struct ParseCase {
