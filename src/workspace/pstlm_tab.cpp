@@ -49,8 +49,18 @@ PstLmTab::PstLmTab(FlickerWorkspace& workspace, DeviceList& devices, Prompter& p
 
 PstLmTab::~PstLmTab() { worker_.reset(); }
 
+void PstLmTab::Close() {
+    progressTimer_.stop();
+    completionTimer_.stop();
+    worker_.reset();
+    if (!running()) return;
+    run_.reset();
+    meter_.reset();
+    workspace_.meterUse().Release(MeterUse::Owner::PstLmRun);
+}
+
 void PstLmTab::CaptureClicked() {
-    if (running()) return;
+    if (running() || !worker_) return;
     const std::shared_ptr<DeviceRecord> meter = workspace_.device();
     // Nothing is touched before the meter is known to be there: the measurement shown stays.
     if (!meter) return prompter_.ShowMessage("No device is connected!");

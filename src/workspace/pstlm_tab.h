@@ -38,6 +38,10 @@ public:
     /// Cancels a run (no result) and waits for the worker to end.
     ~PstLmTab() override;
 
+    /// When the window closes: a run is cancelled without a result and the worker ends (within
+    /// the next status poll of its capture); the tab takes no more runs.
+    void Close();
+
     /// The Capture button.
     void CaptureClicked();
     /// Once a second while a run goes: the progress bar and the elapsed time (the seconds counted
@@ -47,7 +51,7 @@ public:
     void CompletionCheck();
     bool running() const { return run_ != nullptr; }
     /// Whether the worker has finished the run (the completion check will end it).
-    bool workerDone() const { return !worker_->running(); }
+    bool workerDone() const { return !worker_ || !worker_->running(); }
 
     QProgressBar* progress;
     QLabel* elapsedLabel;
