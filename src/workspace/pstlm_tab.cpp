@@ -47,8 +47,6 @@ PstLmTab::PstLmTab(FlickerWorkspace& workspace, DeviceList& devices, Prompter& p
         });
 }
 
-PstLmTab::~PstLmTab() { worker_.reset(); }
-
 void PstLmTab::Close() {
     progressTimer_.stop();
     completionTimer_.stop();

@@ -34,9 +34,8 @@ public:
     static constexpr std::uint32_t kSampleRate = 4096;
     static constexpr std::uint32_t kSampleCount = 737280;  // 180 s
 
+    /// Destroying the tab cancels a run (no result) and waits for the worker to end.
     PstLmTab(FlickerWorkspace& workspace, DeviceList& devices, Prompter& prompter);
-    /// Cancels a run (no result) and waits for the worker to end.
-    ~PstLmTab() override;
 
     /// When the window closes: a run is cancelled without a result and the worker ends (within
     /// the next status poll of its capture); the tab takes no more runs.
