@@ -17,10 +17,13 @@ const char* const kMeterButtons[] = {"startStopButton",  "loadButton",  "darkCal
                                      "illuminanceButton", "mountButton", "pstCaptureButton"};
 
 // A lamp at 8.8 Hz whose modulation gives a PstLM of about 0.71 (IEC 61000-4-15 unit response).
+// The meter reports itself ready after a thousandth of its work time, so that the host polls it a
+// few hundred times rather than 360000; the samples keep their 4096 Hz time base.
 SimulatedMeterConfig PstLamp() {
     SimulatedMeterConfig c;
     c.light.dcVolts = 1.5;
     c.light.sines = {{8.8, 0.004725}};
+    c.timeScale = 0.001;
     return c;
 }
 
@@ -70,14 +73,13 @@ TEST_F(PstLmTabTest, CaptureWithoutAMeterKeepsTheMeasurement) {
     EXPECT_FALSE(frame->pstLmTab().running());
 }
 
-// The meter is pulled out a minute into the capture: the run is reported as failed and neither
-// its results nor its samples are shown.
+// The meter is pulled out during the capture: the run is reported as failed and neither its
+// results nor its samples are shown.
 TEST_F(PstLmTabTest, AMeterPulledOutFailsTheRunAndKeepsThePreviousResults) {
-    SimulatedMeterConfig meter = PstLamp();
-    meter.unplugAfter = std::chrono::seconds(60);
-    Attach(meter);
+    Attach(PstLamp());
     FlickerAnalyser* before = frame->tank().analyser();
     PstLmTab& tab = frame->pstLmTab();
+    lastMeter->SetFaults({.unplugAfterTransfers = 40});  // after the gain is chosen, within the capture
     Button("pstCaptureButton")->click();
     ASSERT_TRUE(Eventually([&] { return tab.workerDone(); }));
     tab.CompletionCheck();
