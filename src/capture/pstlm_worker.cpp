@@ -43,12 +43,16 @@ void PstLmWorker::Execute() {
             pending_.reset();
         }
         FlickerAnalyser& a = *request.analyser;
-        // A failed capture is not reported: the measurement goes on with what the analyser holds.
-        capture_(request.slot, request.autoGain, request.gainIndex, a, cancel_);
+        // A failed capture is reported as such: the analyser holds no measurement to analyse.
+        const bool captured = capture_(request.slot, request.autoGain, request.gainIndex, a, cancel_);
         if (cancel_) return;
-        a.Analyse(request.filterOn);
-        const auto pst = ComputePstLM(a.volts().first(a.sampleCount()), a.sampleRate());
-        onResult_(PstLmResult{a.fundamentalHz, a.svm, pst});
+        if (!captured) {
+            onResult_(PstLmResult{false, 0.0f, 0.0f, std::nullopt});
+        } else {
+            a.Analyse(request.filterOn);
+            const auto pst = ComputePstLM(a.volts().first(a.sampleCount()), a.sampleRate());
+            onResult_(PstLmResult{true, a.fundamentalHz, a.svm, pst});
+        }
         running_ = false;
     }
 }

@@ -24,6 +24,7 @@ struct PstLmRequest {
 };
 
 struct PstLmResult {
+    bool captured;  ///< false when the meter failed: nothing was analysed and the figures are 0
     float fundamentalHz;
     float svm;
     std::optional<double> pst;  ///< none when PstLM could not be computed

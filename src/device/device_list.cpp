@@ -174,6 +174,12 @@ bool DeviceList::MeasureDarkOffsets(int slot, FlickerAnalyser& analyser) {
     return ok;
 }
 
+bool DeviceList::MeasureSpectrum(int slot, SpectralResult& result, std::uint32_t mode, std::uint32_t timeSetting,
+                                 std::uint32_t reservedWord) {
+    const BusyScope record = AcquireSlot(slot);
+    return record && quavix::MeasureSpectrum(*record, result, mode, timeSetting, reservedWord);
+}
+
 bool DeviceList::CaptureFlicker(int slot, bool autoGain, int gainIndex, FlickerAnalyser& analyser,
                                 const std::atomic<bool>* cancel) {
     const BusyScope record = AcquireSlot(slot, cancel);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "analysis/flicker_analyser.h"
+#include "colorimetry/spectral_result.h"
 #include "device/device_clock.h"
 #include "device/device_record.h"
 #include "device/usb_bridge.h"
@@ -65,6 +66,9 @@ public:
     /// buffers: behind the closed shutter when the meter has one, otherwise the sensor must be
     /// covered. False when the meter failed; the ranges it could not read get offset 0.
     bool MeasureDarkOffsets(int slot, FlickerAnalyser& analyser);
+    /// One spectral measurement (MeasureSpectrum) into `result`; false when the meter failed.
+    bool MeasureSpectrum(int slot, SpectralResult& result, std::uint32_t mode, std::uint32_t timeSetting,
+                         std::uint32_t reservedWord);
     /// One flicker capture into the analyser's sample block; a gain index above 3 is used as 3,
     /// one below 0 as 0.
     /// It gives up, failing, at its next status poll or block fetch once `cancel` is raised.

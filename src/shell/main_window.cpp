@@ -6,6 +6,7 @@
 #include "reports/report_export.h"
 #include "ui/skin.h"
 #include "workspace/flicker_workspace.h"
+#include "workspace/pstlm_tab.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -123,9 +124,11 @@ void MainWindow::UnmountDevice() {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-    // Shut-down order: the capture series first (its capture is cancelled; at most 20 s), then
-    // the device list (the monitor ends, every meter is closed and what runs on it cancelled).
+    // Shut-down order: a PstLM run and the capture series first (their captures are cancelled;
+    // at most 20 s for the series), then the device list (the monitor ends, every meter is
+    // closed and what runs on it cancelled).
     mountTimer->stop();
+    workspace->pstLmTab().Close();
     workspace->StopCapture();
     devices_.Stop();
     event->accept();

@@ -4,10 +4,13 @@
 #include "config/flicker_columns.h"
 #include "config/ini_file.h"
 #include "device/view/device_status_view.h"
+#include "workspace/dark_calibration.h"
 #include "workspace/figure_choice_dialog.h"
 #include "ui/figure_text.h"
 #include "workspace/frequency_list.h"
+#include "workspace/illuminance_reading.h"
 #include "workspace/option_tab.h"
+#include "workspace/pstlm_tab.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -54,6 +57,9 @@ FlickerWorkspace::FlickerWorkspace(const QString& title, DeviceList& devices, Pr
     LoadFigureNames();
     LayoutFigureRows(nullptr);
     tank_.SetAnalyser(ApplySettings());
+    darkCalibration_ = std::make_unique<DarkCalibration>(*this, devices_, prompter_);
+    illuminanceReading_ = std::make_unique<IlluminanceReading>(*this, devices_, prompter_);
+    pstLmTab_ = std::make_unique<PstLmTab>(*this, devices_, prompter_);
     captureTimer->start();
 }
 
@@ -146,7 +152,7 @@ void FlickerWorkspace::AttachDevice(std::shared_ptr<DeviceRecord> record, int sl
     illuminanceName->setText(d.hasShutter && d.modelName != "TX4-AX" ? "Lv" : "Lux");
     attaching_ = true;
     const bool ready = ApplySettings() != nullptr;
-    if (ready) OfferDarkCalibration();
+    if (ready) darkCalibration_->Offer();
     attaching_ = false;
     // Settings that cannot be applied (the user has been told) end the series too.
     if (capturing_ && (!ready || !StillAttached(device_) || !StartCapture())) {
@@ -157,22 +163,6 @@ void FlickerWorkspace::AttachDevice(std::shared_ptr<DeviceRecord> record, int sl
 
 bool FlickerWorkspace::StillAttached(const std::shared_ptr<DeviceRecord>& meter) const {
     return meter && meter == device_ && !meter->closing;
-}
-
-void FlickerWorkspace::OfferDarkCalibration() {
-    const std::shared_ptr<DeviceRecord> meter = device_;
-    if (meter->hasShutter) return;  // such a meter darkens itself when it needs to
-    if (!prompter_.AskYesNo("Warring", "Start Dark calibration?") || !StillAttached(meter)) return;
-    if (!meterUse_.TryAcquire(MeterUse::Owner::DarkCalibration)) return;
-    meter->sampler.darkValid = false;
-    prompter_.ShowMessage("Please put cover on device");
-    const bool measured = StillAttached(meter);
-    if (measured) {
-        devices_.DarkCalibrate(devices_.SlotForMeterSerial(meter->meterSerial));
-        meter->sampler.MeasureDarkOffsets();
-    }
-    meterUse_.Release(MeterUse::Owner::DarkCalibration);
-    if (measured && StillAttached(meter)) prompter_.ShowMessage("Dark calibration finished!");
 }
 
 // ---- Continuous capture ----------------------------------------------------------------------

@@ -28,8 +28,11 @@ class QTimer;
 namespace quavix {
 
 class OptionTab;
+class DarkCalibration;
 class DeviceStatusView;
 class FigureChoiceDialog;
+class IlluminanceReading;
+class PstLmTab;
 
 /// Everything here runs on the user-interface thread. It meets the capture engine's worker only
 /// through the engine's block ring and flags: a block is the frame's between GetFilled and
@@ -93,6 +96,10 @@ public:
     bool capturing() const { return capturing_; }
     int captureInterval() const;
     const std::shared_ptr<DeviceRecord>& device() const { return device_; }
+    int deviceSlot() const { return deviceSlot_; }
+    /// Whether `meter` is still the attached meter and still open (prompts let both change).
+    bool StillAttached(const std::shared_ptr<DeviceRecord>& meter) const;
+    PstLmTab& pstLmTab() { return *pstLmTab_; }
     CaptureEngine& captureEngine() { return *captureEngine_; }
     MeterUse& meterUse() { return meterUse_; }
     CurrentMeasurement& tank() { return tank_; }
@@ -132,9 +139,6 @@ private:
     QWidget* BuildViewTab();
     QWidget* BuildPstTab();
     QWidget* BuildDeviceTab(const QString& title);
-    void OfferDarkCalibration();
-    /// Whether `meter` is still the attached meter and still open (prompts let both change).
-    bool StillAttached(const std::shared_ptr<DeviceRecord>& meter) const;
     /// A whole number from an edit; none (after the user has been told) when it is not one.
     std::optional<int> WholeNumber(const QLineEdit& edit);
     std::optional<double> RealNumber(const QLineEdit& edit);
@@ -161,6 +165,9 @@ private:
     QTimer* captureTimer;
     QGroupBox* figureGroup;
     QWidget* jeitaPanel_;
+    std::unique_ptr<DarkCalibration> darkCalibration_;
+    std::unique_ptr<IlluminanceReading> illuminanceReading_;
+    std::unique_ptr<PstLmTab> pstLmTab_;
 };
 
 }  // namespace quavix

@@ -193,8 +193,10 @@ QWidget* FlickerWorkspace::BuildPstTab() {
     pstPanel->setGeometry(0, 0, kControlColumnWidth - 10, 366);
     const int width = pstPanel->width() * 10 / 21;
     const QStringList names = {"Frequency", "SVM", "PstLM"};
+    const char* valueNames[] = {"pstFrequencyValue", "pstSvmValue", "pstLmValue"};
     for (int i = 0; i < names.size(); ++i)  // the last row's value is PstLM's
-        pstLmValue = ValuePair(pstPanel, names[i], "0.0000", QRect(5, i * 60 + 30, 2 * width, 40)).second;
+        pstLmValue = Named(ValuePair(pstPanel, names[i], "0.0000", QRect(5, i * 60 + 30, 2 * width, 40)).second,
+                           valueNames[i]);
     auto* progress = Named(new QProgressBar(pstPanel), "pstProgress");
     progress->setGeometry(24, 216, 281, 5);
     progress->setTextVisible(false);

@@ -43,6 +43,7 @@ TEST(PstLmWorker, MeasuresOnRequestAndClearsTheFlagAfterTheResult) {
     ASSERT_TRUE(Eventually([&] { return !worker.running(); }));
     EXPECT_EQ(captures, 1);
     ASSERT_TRUE(result);
+    EXPECT_TRUE(result->captured);
     EXPECT_TRUE(runningAtResult);
     ASSERT_TRUE(result->pst);
     EXPECT_NEAR(*result->pst, 0.712, 0.004);
@@ -51,15 +52,19 @@ TEST(PstLmWorker, MeasuresOnRequestAndClearsTheFlagAfterTheResult) {
     EXPECT_FALSE(worker.Request({}));  // no analyser
 }
 
-TEST(PstLmWorker, FailedCaptureStillAnswersWithoutPstForAShortBlock) {
-    std::optional<PstLmResult> result;
-    PstLmWorker worker([](int, bool, int, FlickerAnalyser&, const std::atomic<bool>&) { return false; },
-                       [&](const PstLmResult& r) { result = r; });
-    auto analyser = CreateAnalyser(16384, 4096, 100, 1000);  // 4 s: nothing after settling
-    ASSERT_TRUE(worker.Request({.analyser = analyser.get()}));
-    ASSERT_TRUE(Eventually([&] { return !worker.running(); }));
-    ASSERT_TRUE(result);
-    EXPECT_FALSE(result->pst);
+// A failed capture answers as failed; a captured block too short to settle answers without PstLM.
+TEST(PstLmWorker, FailedCaptureAndShortBlockAnswerWithoutPst) {
+    for (const bool captures : {false, true}) {
+        std::optional<PstLmResult> result;
+        PstLmWorker worker([&](int, bool, int, FlickerAnalyser&, const std::atomic<bool>&) { return captures; },
+                           [&](const PstLmResult& r) { result = r; });
+        auto analyser = CreateAnalyser(16384, 4096, 100, 1000);  // 4 s: nothing after settling
+        ASSERT_TRUE(worker.Request({.analyser = analyser.get()}));
+        ASSERT_TRUE(Eventually([&] { return !worker.running(); }));
+        ASSERT_TRUE(result);
+        EXPECT_EQ(result->captured, captures);
+        EXPECT_FALSE(result->pst);
+    }
 }
 
 // Destroyed during its three-minute capture: the capture is cancelled and no result follows.

@@ -11,6 +11,7 @@
 #include "support/recording_prompter.h"
 #include "workspace/flicker_workspace.h"
 #include "workspace/option_tab.h"
+#include "workspace/pstlm_tab.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -266,6 +267,24 @@ TEST_F(MainWindowTest, ClosingDuringALongCaptureCancelsItAndClosesEveryMeter) {
     EXPECT_FALSE(Workspace().captureEngine().running());
     EXPECT_EQ(Workspace().meterUse().owner(), MeterUse::Owner::None);
     EXPECT_EQ(list.Count(), 0);
+}
+
+// Closing during a PstLM run that waits on its meter: the run is cancelled without a result and
+// every meter is closed.
+TEST_F(MainWindowTest, ClosingDuringAPstLmRunCancelsIt) {
+    const auto meter = bridge.Attach(Meter("BR-1", "QX-0001"));
+    Tick();
+    meter->SetFaults({.staysBusy = true});
+    Workspace().pstCaptureButton->click();
+    ASSERT_TRUE(Workspace().pstLmTab().running());
+    ASSERT_TRUE(Eventually([&] { return window->mountedDevice()->busy > 0; }));
+    QCloseEvent close;
+    QApplication::sendEvent(window.get(), &close);
+    EXPECT_TRUE(close.isAccepted());
+    EXPECT_FALSE(Workspace().pstLmTab().running());
+    EXPECT_EQ(Workspace().meterUse().owner(), MeterUse::Owner::None);
+    EXPECT_EQ(list.Count(), 0);
+    EXPECT_TRUE(prompter.messages.isEmpty());
 }
 
 TEST(SingleInstanceLock, OnlyOneHolderUntilItLetsGo) {

@@ -1,0 +1,88 @@
+/// @brief The dark calibration of the attached meter and the service words that switch dark subtraction.
+#include "workspace/dark_calibration.h"
+
+#include "device/device_list.h"
+#include "ui/prompter.h"
+#include "workspace/flicker_workspace.h"
+#include "workspace/meter_messages.h"
+#include "workspace/option_tab.h"
+
+#include <QEvent>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace quavix {
+
+DarkCalibration::DarkCalibration(FlickerWorkspace& workspace, DeviceList& devices, Prompter& prompter)
+    : workspace_(workspace), devices_(devices), prompter_(prompter) {
+    for (const char* name : {"darkCalibrationButton", "pstDarkCalibrationButton"})
+        connect(workspace.findChild<QPushButton*>(name), &QPushButton::clicked, this, [this] { ButtonClicked(); });
+    workspace.optionTab->cutoffEdit->installEventFilter(this);
+}
+
+void DarkCalibration::Offer() {
+    const std::shared_ptr<DeviceRecord> meter = workspace_.device();
+    if (meter->hasShutter) return;  // such a meter darkens itself when it needs to
+    if (!prompter_.AskYesNo("Warring", "Start Dark calibration?") || !workspace_.StillAttached(meter)) return;
+    if (const auto block = workspace_.ApplySettings()) Calibrate(meter, *block);
+}
+
+void DarkCalibration::ButtonClicked() {
+    const std::shared_ptr<DeviceRecord> meter = workspace_.device();
+    if (!meter) return prompter_.ShowMessage("No deviced is connected!");
+    if (workspace_.capturing()) return prompter_.ShowMessage(MeterBusyMessage(MeterUse::Owner::CaptureSeries));
+    // The offsets are read through an analyser made for the current settings.
+    const auto block = workspace_.ApplySettings();
+    if (!block) return;  // the user has been told what is wrong
+    if (!prompter_.AskYesNo("Warring", "Start Dark calibration?") || !workspace_.StillAttached(meter)) return;
+    Calibrate(meter, *block);
+}
+
+void DarkCalibration::Calibrate(const std::shared_ptr<DeviceRecord>& meter, FlickerAnalyser& block) {
+    MeterUse& use = workspace_.meterUse();
+    if (!use.TryAcquire(MeterUse::Owner::DarkCalibration)) return prompter_.ShowMessage(MeterBusyMessage(use.owner()));
+    FlickerSampler& sampler = meter->sampler;
+    const auto previousOffsets = sampler.darkOffsets;
+    const bool previousValid = sampler.darkValid;
+    QString failure;
+    if (!meter->hasShutter) {
+        prompter_.ShowMessage("Please put cover on device");
+        if (!workspace_.StillAttached(meter)) {
+            use.Release(MeterUse::Owner::DarkCalibration);
+            return;  // pulled out while the user covered it: nothing to calibrate
+        }
+    }
+    const int slot = workspace_.deviceSlot();
+    if (!meter->hasShutter && !devices_.DarkCalibrate(slot))
+        failure = "Dark calibration failed: the meter's own dark calibration did not finish on " + MeterName(*meter) + ".";
+    else if (!devices_.MeasureDarkOffsets(slot, block))
+        failure = "Dark calibration failed: the dark offsets of " + MeterName(*meter) + " could not be measured.";
+    if (!failure.isEmpty()) {
+        sampler.darkOffsets = previousOffsets;
+        sampler.darkValid = previousValid;
+    }
+    use.Release(MeterUse::Owner::DarkCalibration);
+    prompter_.ShowMessage(failure.isEmpty() ? QString("Dark calibration finished!")
+                                            : failure + " The previous dark offsets are kept.");
+}
+
+bool DarkCalibration::eventFilter(QObject* watched, QEvent* event) {
+    // Before the key reaches the edit: a word acts with the key pressed after its last letter.
+    if (event->type() == QEvent::KeyPress) ServiceWord(static_cast<QLineEdit*>(watched)->text());
+    return false;
+}
+
+void DarkCalibration::ServiceWord(const QString& text) {
+    const std::shared_ptr<DeviceRecord> meter = workspace_.device();
+    if (!meter || (text != "ignore bias" && text != "use bias")) return;
+    // The sampler is switched only while nobody captures through it.
+    MeterUse& use = workspace_.meterUse();
+    if (!use.TryAcquire(MeterUse::Owner::DarkCalibration)) return prompter_.ShowMessage(MeterBusyMessage(use.owner()));
+    const bool subtract = text == "use bias";
+    meter->sampler.subtractDark = subtract;
+    use.Release(MeterUse::Owner::DarkCalibration);
+    workspace_.optionTab->cutoffEdit->setText("1000");
+    prompter_.ShowMessage(subtract ? "Dark is added." : "Dark is removed.");
+}
+
+}  // namespace quavix

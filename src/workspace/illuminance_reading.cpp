@@ -1,0 +1,46 @@
+/// @brief The illuminance button of the View tab: one spectral reading of the attached meter.
+#include "workspace/illuminance_reading.h"
+
+#include "colorimetry/illuminance_text.h"
+#include "device/device_list.h"
+#include "ui/prompter.h"
+#include "workspace/flicker_workspace.h"
+#include "workspace/meter_messages.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+namespace quavix {
+
+namespace {
+
+// The meter's spectral measurement for one reading: mode 1, time setting 100, reserved word 0.
+constexpr std::uint32_t kSpectrumMode = 1;
+constexpr std::uint32_t kSpectrumTime = 100;
+
+}  // namespace
+
+IlluminanceReading::IlluminanceReading(FlickerWorkspace& workspace, DeviceList& devices, Prompter& prompter)
+    : workspace_(workspace), devices_(devices), prompter_(prompter) {
+    connect(workspace.findChild<QPushButton*>("illuminanceButton"), &QPushButton::clicked, this,
+            [this] { ButtonClicked(); });
+}
+
+void IlluminanceReading::ButtonClicked() {
+    const std::shared_ptr<DeviceRecord> meter = workspace_.device();
+    if (!meter) return;
+    if (workspace_.capturing()) return prompter_.ShowMessage(MeterBusyMessage(MeterUse::Owner::CaptureSeries));
+    MeterUse& use = workspace_.meterUse();
+    if (!use.TryAcquire(MeterUse::Owner::Illuminance)) return prompter_.ShowMessage(MeterBusyMessage(use.owner()));
+    const auto reading = CreateSpectralResult();
+    const bool measured =
+        reading && devices_.MeasureSpectrum(workspace_.deviceSlot(), *reading, kSpectrumMode, kSpectrumTime, 0);
+    use.Release(MeterUse::Owner::Illuminance);
+    if (!measured)
+        return prompter_.ShowMessage("Illuminance reading failed: the spectral measurement of " + MeterName(*meter) +
+                                     " failed.");
+    ComputeSpectralResult(*reading);
+    workspace_.illuminanceValue->setText(QString::fromStdString(FormatIlluminance(reading->illuminance)));
+}
+
+}  // namespace quavix

@@ -1,0 +1,137 @@
+/// @brief The PstLM tab: the 180-second capture in the PstLM worker, its progress and its results.
+#include "workspace/pstlm_tab.h"
+
+#include "device/device_list.h"
+#include "ui/prompter.h"
+#include "workspace/flicker_workspace.h"
+#include "workspace/meter_messages.h"
+
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+
+namespace quavix {
+
+namespace {
+
+constexpr int kTickMs = 1000;
+// The bar runs to the capture time plus 15 s for the analysis.
+constexpr int kProgressSeconds = PstLmTab::kSampleCount / PstLmTab::kSampleRate + 15;
+
+QString Fixed4(double value) { return QString::number(value, 'f', 4); }
+
+}  // namespace
+
+PstLmTab::PstLmTab(FlickerWorkspace& workspace, DeviceList& devices, Prompter& prompter)
+    : workspace_(workspace), prompter_(prompter) {
+    progress = workspace.findChild<QProgressBar*>("pstProgress");
+    elapsedLabel = workspace.findChild<QLabel*>("pstElapsedLabel");
+    frequencyValue = workspace.findChild<QLabel*>("pstFrequencyValue");
+    svmValue = workspace.findChild<QLabel*>("pstSvmValue");
+    pstLmValue = workspace.findChild<QLabel*>("pstLmValue");
+    for (const char* name : {"startStopButton", "loadButton", "darkCalibrationButton", "pstDarkCalibrationButton",
+                             "illuminanceButton", "mountButton", "pstCaptureButton"})
+        meterButtons_.push_back(workspace.findChild<QPushButton*>(name));
+    connect(workspace.pstCaptureButton, &QPushButton::clicked, this, [this] { CaptureClicked(); });
+    progressTimer_.setInterval(kTickMs);
+    completionTimer_.setInterval(kTickMs);
+    connect(&progressTimer_, &QTimer::timeout, this, [this] { ProgressTick(); });
+    connect(&completionTimer_, &QTimer::timeout, this, [this] { CompletionCheck(); });
+    worker_ = std::make_unique<PstLmWorker>(
+        [&devices](int slot, bool autoGain, int gain, FlickerAnalyser& block, const std::atomic<bool>& cancel) {
+            return devices.CaptureFlicker(slot, autoGain, gain, block, &cancel);
+        },
+        [this](const PstLmResult& result) {
+            std::lock_guard lock(resultMutex_);
+            result_ = result;
+        });
+}
+
+void PstLmTab::Close() {
+    progressTimer_.stop();
+    completionTimer_.stop();
+    worker_.reset();
+    if (!running()) return;
+    run_.reset();
+    meter_.reset();
+    workspace_.meterUse().Release(MeterUse::Owner::PstLmRun);
+}
+
+void PstLmTab::CaptureClicked() {
+    if (running() || !worker_) return;
+    const std::shared_ptr<DeviceRecord> meter = workspace_.device();
+    // Nothing is touched before the meter is known to be there: the measurement shown stays.
+    if (!meter) return prompter_.ShowMessage("No device is connected!");
+    if (workspace_.capturing()) return prompter_.ShowMessage(MeterBusyMessage(MeterUse::Owner::CaptureSeries));
+    MeterUse& use = workspace_.meterUse();
+    if (!use.TryAcquire(MeterUse::Owner::PstLmRun)) return prompter_.ShowMessage(MeterBusyMessage(use.owner()));
+    auto analyser = workspace_.ApplySettingsFor(kSampleRate, kSampleCount);
+    if (!analyser) {
+        use.Release(MeterUse::Owner::PstLmRun);
+        return;  // the user has been told what is wrong
+    }
+    const MeasurementSettings& s = workspace_.settings();
+    {
+        std::lock_guard lock(resultMutex_);
+        result_.reset();
+    }
+    if (!worker_->Request({.slot = workspace_.deviceSlot(), .autoGain = s.autoGain, .gainIndex = s.gainIndex,
+                           .filterOn = s.firEnabled, .analyser = analyser.get()})) {
+        use.Release(MeterUse::Owner::PstLmRun);
+        return;
+    }
+    run_ = std::move(analyser);
+    meter_ = meter;
+    elapsedSeconds_ = 0;
+    progress->setMaximum(kProgressSeconds);
+    progress->setValue(0);
+    SetButtonsEnabled(false);
+    progressTimer_.start();
+    completionTimer_.start();
+}
+
+void PstLmTab::ProgressTick() {
+    const int s = elapsedSeconds_;
+    progress->setValue(std::min(s, progress->maximum()));
+    elapsedLabel->setText(QString("%1:%2:%3").arg(s / 3600).arg(s / 60 % 60).arg(s % 60));
+    ++elapsedSeconds_;
+}
+
+void PstLmTab::CompletionCheck() {
+    if (!running() || worker_->running()) return;
+    progressTimer_.stop();
+    completionTimer_.stop();
+    std::optional<PstLmResult> result;
+    {
+        std::lock_guard lock(resultMutex_);
+        result = result_;
+    }
+    std::unique_ptr<FlickerAnalyser> analyser = std::move(run_);
+    const std::shared_ptr<DeviceRecord> meter = std::move(meter_);
+    workspace_.meterUse().Release(MeterUse::Owner::PstLmRun);
+    SetButtonsEnabled(true);
+    if (!result || !result->captured || !result->pst) {
+        progress->setValue(0);
+        elapsedLabel->setText("Failed");
+        const QString what = !result || !result->captured ? "the capture from " + MeterName(*meter) + " failed."
+                                                          : "PstLM could not be computed from the capture of " +
+                                                                MeterName(*meter) + ".";
+        return prompter_.ShowMessage("PstLM measurement failed: " + what + " The previous results are kept.");
+    }
+    progress->setValue(progress->maximum());
+    elapsedLabel->setText("Finish");
+    frequencyValue->setText(Fixed4(result->fundamentalHz));
+    svmValue->setText(Fixed4(result->svm));
+    pstLmValue->setText(Fixed4(*result->pst));
+    // The worker analysed the capture with the filter setting of the run: it is shown as it is.
+    workspace_.tank().SetAnalyser(std::move(analyser));
+    workspace_.RedrawCharts(*workspace_.tank().analyser());
+    workspace_.LayoutFigureRows(workspace_.tank().analyser());
+}
+
+void PstLmTab::SetButtonsEnabled(bool enabled) {
+    for (QPushButton* button : meterButtons_)
+        if (button) button->setEnabled(enabled);
+}
+
+}  // namespace quavix

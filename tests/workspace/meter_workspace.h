@@ -1,0 +1,76 @@
+// A workspace with its real widgets in front of simulated meters in simulated time, the capture
+// pacer fired by hand and the prompts answered by the recording prompter.
+#pragma once
+
+#include "device/simulation/simulated_bridge.h"
+#include "device/virtual_clock.h"
+#include "support/eventually.h"
+#include "support/manual_timer.h"
+#include "support/recording_prompter.h"
+#include "workspace/flicker_workspace.h"
+
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+namespace quavix::testing {
+
+class MeterWorkspaceTest : public ::testing::Test {
+protected:
+    static SimulatedMeterConfig Lamp(std::uint16_t model = 0xAD) {  // TX4-AX, with a shutter
+        SimulatedMeterConfig c;
+        c.modelCode = model;
+        c.light.dcVolts = 1.2;
+        c.light.sines = {{100.0, 0.3}};
+        return c;
+    }
+
+    void SetUp() override {
+        config = std::filesystem::temp_directory_path() / ("quavix_mws_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(config);
+        setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+        list.Start(false, 300);
+        auto manual = std::make_unique<ManualTimer>();
+        timer = manual.get();
+        frame = std::make_unique<FlickerWorkspace>("Lumenkit Quavix 1.0.3.2", list, prompter, std::move(manual));
+    }
+    void TearDown() override {
+        frame.reset();
+        std::filesystem::remove_all(config);
+    }
+
+    std::shared_ptr<DeviceRecord> Attach(const SimulatedMeterConfig& meter) {
+        lastMeter = bridge.Attach(meter);
+        list.MonitorPoll();
+        std::shared_ptr<DeviceRecord> record;
+        for (auto r = list.Head(); r; r = list.Next(*r))
+            if (r->bridgeSerial == meter.bridgeSerial) record = r;
+        frame->AttachDevice(record, list.SlotForSerial(meter.bridgeSerial));
+        return record;
+    }
+
+    QPushButton* Button(const char* name) { return frame->findChild<QPushButton*>(name); }
+
+    // Starts continuous capture and waits until its worker runs.
+    void StartCapture() {
+        frame->StartStopClicked();
+        ASSERT_TRUE(frame->capturing());
+        ASSERT_TRUE(Eventually([&] { return frame->captureEngine().running() && timer->active(); }));
+    }
+
+    std::filesystem::path config;
+    VirtualClock clock;
+    SimulatedBridge bridge{clock};
+    DeviceList list{bridge, clock};
+    RecordingPrompter prompter;
+    ManualTimer* timer = nullptr;
+    std::shared_ptr<SimulatedMeter> lastMeter;
+    std::unique_ptr<FlickerWorkspace> frame;
+};
+
+}  // namespace quavix::testing

@@ -1,0 +1,109 @@
+// The PstLM tab: a whole 180-second run in simulated time, its failures and its guards.
+#include "workspace/pstlm_tab.h"
+
+#include "meter_workspace.h"
+
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+
+namespace quavix {
+namespace {
+
+using testing::Eventually;
+using PstLmTabTest = testing::MeterWorkspaceTest;
+
+const char* const kMeterButtons[] = {"startStopButton",  "loadButton",  "darkCalibrationButton", "pstDarkCalibrationButton",
+                                     "illuminanceButton", "mountButton", "pstCaptureButton"};
+
+// A lamp at 8.8 Hz whose modulation gives a PstLM of about 0.71 (IEC 61000-4-15 unit response).
+// The meter reports itself ready after a thousandth of its work time, so that the host polls it a
+// few hundred times rather than 360000; the samples keep their 4096 Hz time base.
+SimulatedMeterConfig PstLamp() {
+    SimulatedMeterConfig c;
+    c.light.dcVolts = 1.5;
+    c.light.sines = {{8.8, 0.004725}};
+    c.timeScale = 0.001;
+    return c;
+}
+
+TEST_F(PstLmTabTest, AWholeRunShowsProgressThenResultsAndTheLongCapture) {
+    Attach(PstLamp());
+    PstLmTab& tab = frame->pstLmTab();
+    FlickerAnalyser* before = frame->tank().analyser();
+    Button("pstCaptureButton")->click();
+    ASSERT_TRUE(tab.running());
+    EXPECT_EQ(tab.progress->maximum(), 195);
+    for (const char* name : kMeterButtons) EXPECT_FALSE(Button(name)->isEnabled()) << name;
+    EXPECT_EQ(frame->meterUse().owner(), MeterUse::Owner::PstLmRun);
+    frame->StartStopClicked();  // even if reached: the meter is the run's
+    EXPECT_FALSE(frame->capturing());
+    EXPECT_EQ(frame->tank().analyser(), before);  // the measurement shown stays until the run is done
+
+    for (int tick = 0; tick < 75; ++tick) tab.ProgressTick();
+    EXPECT_EQ(tab.elapsedLabel->text(), "0:1:14");
+    EXPECT_EQ(tab.progress->value(), 74);
+    ASSERT_TRUE(Eventually([&] { return tab.workerDone(); }));
+    tab.CompletionCheck();
+
+    EXPECT_FALSE(tab.running());
+    EXPECT_EQ(tab.elapsedLabel->text(), "Finish");
+    EXPECT_EQ(tab.progress->value(), 195);  // full, although it ended before 195 ticks
+    for (const char* name : kMeterButtons) EXPECT_TRUE(Button(name)->isEnabled()) << name;
+    EXPECT_EQ(frame->meterUse().owner(), MeterUse::Owner::None);
+    EXPECT_NEAR(tab.frequencyValue->text().toDouble(), 8.8, 0.01);
+    EXPECT_EQ(tab.frequencyValue->text().section('.', 1).size(), 4);
+    EXPECT_NEAR(tab.pstLmValue->text().toDouble(), 0.71, 0.02);
+    EXPECT_GT(tab.svmValue->text().toDouble(), 0.0);
+    EXPECT_TRUE(prompter.messages.isEmpty());
+    ASSERT_TRUE(frame->tank().analyser());
+    EXPECT_EQ(frame->tank().analyser()->sampleCount(), 737280u);
+    EXPECT_EQ(frame->charts().RawPoints(), 737280);
+    EXPECT_GT(frame->charts().SpectrumLines(), 0);
+    EXPECT_EQ(frame->sampleRateLabel->text(), "Sample Rate : 32768 Hz");  // the combo's setting
+}
+
+// Without a meter nothing is touched: the measurement shown before stays.
+TEST_F(PstLmTabTest, CaptureWithoutAMeterKeepsTheMeasurement) {
+    FlickerAnalyser* before = frame->tank().analyser();
+    ASSERT_TRUE(before);
+    Button("pstCaptureButton")->click();
+    EXPECT_EQ(prompter.messages, QStringList{"No device is connected!"});
+    EXPECT_EQ(frame->tank().analyser(), before);
+    EXPECT_FALSE(frame->pstLmTab().running());
+}
+
+// The meter is pulled out during the capture: the run is reported as failed and neither its
+// results nor its samples are shown.
+TEST_F(PstLmTabTest, AMeterPulledOutFailsTheRunAndKeepsThePreviousResults) {
+    Attach(PstLamp());
+    FlickerAnalyser* before = frame->tank().analyser();
+    PstLmTab& tab = frame->pstLmTab();
+    lastMeter->SetFaults({.unplugAfterTransfers = 40});  // after the gain is chosen, within the capture
+    Button("pstCaptureButton")->click();
+    ASSERT_TRUE(Eventually([&] { return tab.workerDone(); }));
+    tab.CompletionCheck();
+    EXPECT_EQ(prompter.messages, QStringList{"PstLM measurement failed: the capture from SIM00001 (TX4-AX) failed. "
+                                             "The previous results are kept."});
+    for (QLabel* value : {tab.frequencyValue, tab.svmValue, tab.pstLmValue}) EXPECT_EQ(value->text(), "0.0000");
+    EXPECT_NE(tab.elapsedLabel->text(), "Finish");
+    EXPECT_EQ(frame->tank().analyser(), before);
+    EXPECT_EQ(frame->charts().RawPoints(), 0);
+    EXPECT_TRUE(Button("pstCaptureButton")->isEnabled());
+    EXPECT_EQ(frame->meterUse().owner(), MeterUse::Owner::None);
+}
+
+// The window goes while the worker waits on a meter that never finishes: the capture is
+// cancelled and the workspace ends.
+TEST_F(PstLmTabTest, ClosingDuringARunCancelsItsCapture) {
+    const auto meter = Attach(PstLamp());
+    lastMeter->SetFaults({.staysBusy = true});
+    Button("pstCaptureButton")->click();
+    ASSERT_TRUE(frame->pstLmTab().running());
+    ASSERT_TRUE(Eventually([&] { return meter->busy > 0; }));
+    frame.reset();
+    EXPECT_EQ(meter->busy, 0);  // the capture has let go of the meter
+}
+
+}  // namespace
+}  // namespace quavix
