@@ -30,6 +30,7 @@ namespace quavix {
 class OptionTab;
 class DeviceStatusView;
 class FigureChoiceDialog;
+class VerdictPanel;
 
 /// Everything here runs on the user-interface thread. It meets the capture engine's worker only
 /// through the engine's block ring and flags: a block is the frame's between GetFilled and
@@ -124,6 +125,7 @@ public:
     QTableWidget* frequencyList;
     QLabel* illuminanceName;
     QLabel* illuminanceValue;
+    VerdictPanel* verdictPanel;   ///< the verdicts of the measurement on show, on the View tab
     FigureChoiceDialog* figureChoiceDialog;
 
 private:
