@@ -3,11 +3,11 @@
 
 #include "compliance/verdict_text.h"
 
+#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QStringList>
-#include <QVBoxLayout>
 
 namespace quavix {
 
@@ -43,34 +43,45 @@ Tone GradeTone(const RuleVerdict& v) {
 
 QString Text(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
-// A rule with several checks names each mark by its figure ("SVM pass"); `outcome` is empty before
+// A rule with several checks names each mark by its figure ("SVM pass"); `outcome` is a dash before
 // the first measurement.
 QString CheckText(const RuleVerdict& v, std::size_t check, const QString& outcome) {
     return v.checkCount > 1 ? Text(FigureLabel(v.checks[check].row->figure)) + " " + outcome : outcome;
+}
+
+// A capture step comes every second and mostly repeats the verdicts: a mark is restyled only when
+// its tone changes.
+void SetMark(QLabel& mark, const QString& text, Tone tone) {
+    mark.setText(text);
+    const QString style = MarkStyle(tone);
+    if (mark.styleSheet() != style) mark.setStyleSheet(style);
 }
 
 const QString kNoMeasurement = QStringLiteral("\u2014");
 
 }  // namespace
 
-VerdictPanel::VerdictPanel(QWidget* parent) : QGroupBox("Flicker limits", parent) {
+VerdictPanel::VerdictPanel(QWidget* parent) : QWidget(parent) {
     setObjectName("verdictPanel");
-    auto* layout = new QVBoxLayout(this);
-    auto* grid = new QGridLayout;
+    auto* grid = new QGridLayout(this);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setVerticalSpacing(2);
     grid->setColumnStretch(1, 1);
-    layout->addLayout(grid);
 
     // The verdicts of a constant light have every rule with all its checks: the panel's shape.
     const Assessment shape = AssessFigures(LightFigures{});
+    QHBoxLayout* marks = nullptr;
     for (const RuleVerdict& v : shape.rules) {
-        Row row{new QLabel(Text(v.rule->source)), {}};
-        auto* marks = new QHBoxLayout;
+        Row row{new QLabel(Text(v.rule->shortName)), {}};
+        row.caption->setToolTip(Text(v.rule->source));
+        marks = new QHBoxLayout;
+        marks->setSpacing(4);
         const std::size_t markCount = v.graded() ? 1 : v.checkCount;
         for (std::size_t i = 0; i < markCount; ++i) {
             const QString name = Text(v.rule->key) + (markCount > 1 ? "." + Text(v.checks[i].row->check) : QString());
-            auto* mark = new QLabel(v.graded() ? kNoMeasurement : CheckText(v, i, kNoMeasurement));
+            auto* mark = new QLabel;
             mark->setObjectName(name);
-            mark->setStyleSheet(MarkStyle(Tone::kNone));
+            SetMark(*mark, v.graded() ? kNoMeasurement : CheckText(v, i, kNoMeasurement), Tone::kNone);
             marks->addWidget(mark);
             row.marks.push_back(mark);
         }
@@ -81,12 +92,14 @@ VerdictPanel::VerdictPanel(QWidget* parent) : QGroupBox("Flicker limits", parent
         rows_.push_back(row);
     }
 
+    // The warnings take what the last row's marks leave; their own length never widens the panel.
     warnings_ = new QLabel;
     warnings_->setObjectName("verdictWarnings");
-    warnings_->setWordWrap(true);
     warnings_->setStyleSheet("color: #e67e22;");
+    warnings_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    warnings_->installEventFilter(this);
     warnings_->hide();
-    layout->addWidget(warnings_);
+    marks->insertWidget(marks->count() - 1, warnings_, 1);
 }
 
 void VerdictPanel::Update(const FlickerAnalyser& analyser, std::optional<double> pstLM,
@@ -103,20 +116,28 @@ void VerdictPanel::Show(const Assessment& assessment) {
         for (std::size_t i = 0; i < row.marks.size(); ++i) {
             QLabel* mark = row.marks[i];
             mark->setToolTip(detail);
-            if (v.graded()) {
-                mark->setText(Text(v.grade));
-                mark->setStyleSheet(MarkStyle(GradeTone(v)));
-            } else {
-                mark->setText(CheckText(v, i, Text(OutcomeText(v.checks[i].outcome))));
-                mark->setStyleSheet(MarkStyle(CheckTone(v.checks[i].outcome)));
-            }
+            if (v.graded())
+                SetMark(*mark, Text(v.grade), GradeTone(v));
+            else
+                SetMark(*mark, CheckText(v, i, Text(OutcomeText(v.checks[i].outcome))), CheckTone(v.checks[i].outcome));
         }
     }
     QStringList lines;
     for (const MeasurementWarning w : kAllMeasurementWarnings)
-        if (assessment.warnings.Has(w)) lines << "\u26a0 " + Text(WarningText(w));
-    warnings_->setText(lines.join('\n'));
+        if (assessment.warnings.Has(w)) lines << Text(WarningText(w));
+    warningsLine_ = lines.isEmpty() ? QString() : "\u26a0 " + lines.join("; ");
+    warnings_->setToolTip(lines.join('\n'));
     warnings_->setVisible(!lines.isEmpty());
+    FitWarnings();
+}
+
+void VerdictPanel::FitWarnings() {
+    warnings_->setText(warnings_->fontMetrics().elidedText(warningsLine_, Qt::ElideRight, warnings_->width()));
+}
+
+bool VerdictPanel::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == warnings_ && event->type() == QEvent::Resize) FitWarnings();
+    return QWidget::eventFilter(watched, event);
 }
 
 }  // namespace quavix

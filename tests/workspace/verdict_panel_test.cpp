@@ -88,11 +88,12 @@ TEST_F(VerdictPanelTest, MarksOfAnalysedBlocks) {
     EXPECT_NE(panel.findChild<QLabel*>("ja8")->toolTip().indexOf("300.0 Hz"), -1);
 }
 
-TEST_F(VerdictPanelTest, WarningsShowBelowTheMarksAndGoWithTheNextCleanBlock) {
+TEST_F(VerdictPanelTest, WarningsStandBesideTheMarksAndGoWithTheNextCleanBlock) {
     const auto* warnings = panel.findChild<QLabel*>("verdictWarnings");
     panel.Update(*Block(100.0, 0.3, 50), std::nullopt, MeasurementContext{});
     EXPECT_TRUE(warnings->isVisible());
-    EXPECT_NE(warnings->text().indexOf("clipped: choose a higher range or auto gain"), -1) << warnings->text().toStdString();
+    EXPECT_TRUE(warnings->text().startsWith("\u26a0 clipped")) << warnings->text().toStdString();
+    EXPECT_EQ(warnings->toolTip(), "clipped: choose a higher range or auto gain");
 
     panel.Update(*Block(100.0, 0.3), std::nullopt, MeasurementContext{});
     EXPECT_FALSE(warnings->isVisible());
