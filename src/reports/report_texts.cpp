@@ -1,4 +1,5 @@
-/// @brief The value texts of the report page: model display name, resolution, PstLM, memo, features.
+/// @brief The value texts of the report page: model display name, resolution, PstLM, memo, features,
+/// verdicts.
 #include "reports/report_texts.h"
 
 #include "compliance/verdict_text.h"
