@@ -20,6 +20,7 @@ enum class LimitFigure {
 struct ComplianceRule {
     std::string_view key;           ///< short name for scripts, e.g. "ieee1789"
     std::string_view source;        ///< the document with its year, as people cite it
+    std::string_view shortName;     ///< the source in a few letters, for narrow displays
     std::string_view failingClass;  ///< graded rules only; empty for a pass/fail rule
 };
 
@@ -44,10 +45,10 @@ struct LimitRow {
 
 // clang-format off
 inline constexpr ComplianceRule kComplianceRules[] = {
-    // key              source                     failingClass
-    {"ieee1789",        "IEEE 1789-2015",          "above low risk"},
-    {"ecodesign2019",   "EU Ecodesign 2019/2020",  ""},
-    {"ja8",             "California JA8-2019",     ""},
+    // key              source                     short name    failingClass
+    {"ieee1789",        "IEEE 1789-2015",          "IEEE 1789",  "above low risk"},
+    {"ecodesign2019",   "EU Ecodesign 2019/2020",  "Ecodesign",  ""},
+    {"ja8",             "California JA8-2019",     "JA8",        ""},
 };
 
 // IEEE 1789-2015 (recommended practices for modulating current in high-brightness LEDs for

@@ -9,15 +9,6 @@ namespace {
 
 constexpr std::string_view kConstantLight = "constant light, no fundamental";
 
-std::string_view FigureLabel(LimitFigure figure) {
-    switch (figure) {
-        case LimitFigure::kModulationPercent: return "Mod";
-        case LimitFigure::kSvm: return "SVM";
-        case LimitFigure::kPstLM: return "PstLM";
-    }
-    return {};
-}
-
 // A figure's value ("25.00 %", "0.123") or a limit, which is given with no more digits than it has.
 std::string Number(LimitFigure figure, double value, bool isLimit) {
     char text[32];
@@ -78,6 +69,15 @@ std::string CheckedText(const Assessment& a, const RuleVerdict& v) {
 }
 
 }  // namespace
+
+std::string_view FigureLabel(LimitFigure figure) {
+    switch (figure) {
+        case LimitFigure::kModulationPercent: return "Mod";
+        case LimitFigure::kSvm: return "SVM";
+        case LimitFigure::kPstLM: return "PstLM";
+    }
+    return {};
+}
 
 std::string_view OutcomeText(CheckOutcome outcome) {
     switch (outcome) {

@@ -8,6 +8,9 @@
 
 namespace quavix {
 
+/// "Mod", "SVM", "PstLM".
+std::string_view FigureLabel(LimitFigure figure);
+
 /// "pass", "fail", "not applicable", "not measured".
 std::string_view OutcomeText(CheckOutcome outcome);
 

@@ -18,6 +18,11 @@ const QColor kGrey(0xEB, 0xEB, 0xEB);
 constexpr int kTitleCell = 54;
 constexpr int kBoxCell = 48;
 constexpr int kFeatureCell = 40;
+// The verdict line runs under the features box, above the contact rows at 2254.
+constexpr int kVerdictTop = 2208;
+constexpr int kVerdictCell = 32;
+constexpr int kSmallestVerdictCell = 16;
+constexpr double kVerdictWidth = 1668 - 100;  // from the features' labels to the box's right edge
 
 // The heading's glyphs, from the top of "F" to the foot of "p", span these page rows.
 constexpr int kHeadingTop = 99;
@@ -39,6 +44,15 @@ std::vector<Placement> Placements() {
         {kTimeWaveChartFile, 80, 820, 1668, 1200},  {kSpectrumChartFile, 80, 1300, 868, 1680},
         {kJeitaChartFile, 880, 1300, 1668, 1680},   {kArtworkFiles[4], 80, 1780, 1668, 2200},
     };
+}
+
+// The largest cell up to kVerdictCell that keeps `text` within kVerdictWidth: a longer line (a
+// constant light, more rules) gets a smaller font rather than running off the page.
+int VerdictCell(const QString& text) {
+    int cell = kVerdictCell;
+    while (cell > kSmallestVerdictCell && QFontMetricsF(ReportPage::TextFont(cell)).horizontalAdvance(text) > kVerdictWidth)
+        --cell;
+    return cell;
 }
 
 QRect Rect(const Placement& p) { return QRect(p.left, p.top, p.right - p.left, p.bottom - p.top); }
@@ -125,6 +139,8 @@ ReportPage::ReportPage(const ReportSources& s, ReportPictures pictures) : pictur
             }
         }
     }
+    const QString verdicts = VerdictLineText(a, s.pstLmText);
+    Add(100, kVerdictTop, VerdictCell(verdicts), kWhite, verdicts);
 }
 
 void ReportPage::PaintText(QPainter& painter, const Text& t) const {

@@ -1,6 +1,8 @@
-/// @brief The value texts of the report page: model display name, resolution, PstLM, memo, features.
+/// @brief The value texts of the report page: model display name, resolution, PstLM, memo, features,
+/// verdicts.
 #include "reports/report_texts.h"
 
+#include "compliance/verdict_text.h"
 #include "ui/figure_text.h"
 
 namespace quavix {
@@ -37,6 +39,14 @@ QString PstLmReportText(const QString& pstLmText) { return pstLmText == kNoPstLm
 QString FlickerResolutionText(const FlickerAnalyser& analyser, const QString& pstLmText) {
     if (pstLmText == kNoPstLm) return "N/A";
     return FormatTrimmed(static_cast<double>(analyser.sampleRate()) / analyser.sampleCount(), 5) + " Hz";
+}
+
+QString VerdictLineText(const FlickerAnalyser& analyser, const QString& pstLmText) {
+    bool ok = false;
+    const double value = pstLmText.toDouble(&ok);
+    const std::optional<double> pstLM = pstLmText != kNoPstLm && ok ? std::optional<double>(value) : std::nullopt;
+    // The line holds the verdicts only, and they depend on the figures alone: no meter context.
+    return QString::fromStdString(VerdictLine(AssessFigures(LightFiguresOf(analyser, pstLM))));
 }
 
 std::array<QString, 2> MemoLines(const QString& memo) {

@@ -1,4 +1,5 @@
-/// @brief The value texts of the report page: model display name, resolution, PstLM, memo, features.
+/// @brief The value texts of the report page: model display name, resolution, PstLM, memo, features,
+/// verdicts.
 #pragma once
 
 #include "analysis/flicker_analyser.h"
@@ -21,6 +22,10 @@ QString PstLmReportText(const QString& pstLmText);
 
 /// "N/A" while no PstLM run has finished, else sampling frequency / sample count ("2.44141 Hz").
 QString FlickerResolutionText(const FlickerAnalyser& analyser, const QString& pstLmText);
+
+/// The verdicts of the flicker limits in one line (VerdictLine), for the measurement and the PstLM
+/// value as shown: not measured while it reads "0.0000" (no PstLM run).
+QString VerdictLineText(const FlickerAnalyser& analyser, const QString& pstLmText);
 
 /// The first two lines of the memo; a missing line is empty.
 std::array<QString, 2> MemoLines(const QString& memo);

@@ -1,6 +1,7 @@
 /// @brief The measurement workspace: settings, continuous capture and chart views.
 #include "workspace/flicker_workspace.h"
 
+#include "compliance/measurement_warnings.h"
 #include "config/flicker_columns.h"
 #include "config/ini_file.h"
 #include "device/view/device_status_view.h"
@@ -11,6 +12,7 @@
 #include "workspace/illuminance_reading.h"
 #include "workspace/option_tab.h"
 #include "workspace/pstlm_tab.h"
+#include "workspace/verdict_panel.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -239,6 +241,7 @@ void FlickerWorkspace::CaptureStep() {
     LayoutFigureRows(block);
     // The worker has no free block until this one is returned, so the sampler is idle here.
     const int gain = device_->sampler.gainIndex;
+    verdictPanel->Update(*block, std::nullopt, CaptureContext(device_->sampler, gain));
     if (tank_.RecordBlock(*block, device_->modelName, device_->meterSerial)) tank_.analyser()->gainIndex = gain;
     captureEngine_->queues().PutFree(block);
     if (captureEngine_->failed()) {

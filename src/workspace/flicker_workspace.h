@@ -33,6 +33,7 @@ class DeviceStatusView;
 class FigureChoiceDialog;
 class IlluminanceReading;
 class PstLmTab;
+class VerdictPanel;
 
 /// Everything here runs on the user-interface thread. It meets the capture engine's worker only
 /// through the engine's block ring and flags: a block is the frame's between GetFilled and
@@ -131,6 +132,7 @@ public:
     QTableWidget* frequencyList;
     QLabel* illuminanceName;
     QLabel* illuminanceValue;
+    VerdictPanel* verdictPanel;   ///< the verdicts of the measurement on show, on the View tab
     FigureChoiceDialog* figureChoiceDialog;
 
 private:

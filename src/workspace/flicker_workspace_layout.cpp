@@ -3,6 +3,7 @@
 #include "workspace/frequency_list.h"
 #include "workspace/option_tab.h"
 #include "workspace/flicker_workspace.h"
+#include "workspace/verdict_panel.h"
 
 #include <QCheckBox>
 #include <QDesktopServices>
@@ -183,6 +184,9 @@ QWidget* FlickerWorkspace::BuildViewTab() {
     auto* layout = new QVBoxLayout(view);
     layout->addWidget(lvRow);
     layout->addWidget(figureGroup);
+    verdictPanel = new VerdictPanel;
+    verdictPanel->setFixedWidth(kControlColumnWidth - 30);
+    layout->addWidget(verdictPanel);
     layout->addStretch();
     return view;
 }

@@ -16,6 +16,7 @@ public:
         QString text;
         QPointF topLeft;     ///< the baseline point less the font's ascent
         double cellHeight;   ///< ascent + descent of the font
+        double width;        ///< the text's advance
     };
 
     RecordingPaintDevice() : engine_(texts) {}
@@ -52,7 +53,8 @@ private:
         void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
         void drawTextItem(const QPointF& p, const QTextItem& item) override {
             const QFontMetricsF metrics(item.font());
-            texts_.push_back({item.text(), QPointF(p.x(), p.y() - metrics.ascent()), metrics.height()});
+            texts_.push_back({item.text(), QPointF(p.x(), p.y() - metrics.ascent()), metrics.height(),
+                              metrics.horizontalAdvance(item.text())});
         }
         Type type() const override { return User; }
 

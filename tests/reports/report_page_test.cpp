@@ -83,6 +83,49 @@ TEST_F(ReportPageTest, WithoutPstLmRunResolutionAndPstLmReadNotAvailable) {
     EXPECT_EQ(at(930, 2148), QStringList{"N/A"});
 }
 
+// At 99.9 Hz the IEEE 1789 low-risk limit is 0.08 × 99.9 = 7.99 % of modulation, which 25 % is
+// above; JA8 allows 30 % below 200 Hz; the SVM of 0.1235 passes 0.4; PstLM passes up to 1.0 and is
+// not measured before a PstLM run. A constant light passes everything, the longest line there is.
+TEST_F(ReportPageTest, AVerdictLineStandsBelowTheFeaturesBoxWithinItsWidth) {
+    struct Case {
+        float minVolts, maxVolts;
+        const char* pstLmText;
+        const char* line;
+    };
+    const Case cases[] = {
+        {0.9f, 1.5f, "0.0000",
+         "IEEE 1789-2015: above low risk | EU Ecodesign 2019/2020: SVM pass, PstLM not measured | "
+         "California JA8-2019: pass"},
+        {0.9f, 1.5f, "1.2000",
+         "IEEE 1789-2015: above low risk | EU Ecodesign 2019/2020: SVM pass, PstLM fail | California JA8-2019: pass"},
+        {1.2f, 1.2f, "0.7100",
+         "IEEE 1789-2015: no observable effect | EU Ecodesign 2019/2020: SVM pass, PstLM pass | "
+         "California JA8-2019: pass (constant light, no fundamental)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pstLmText);
+        analyser->minVolts = c.minVolts;
+        analyser->maxVolts = c.maxVolts;
+        analyser->percentFlicker = (c.maxVolts - c.minVolts) / (c.maxVolts + c.minVolts);
+        testing::RecordingPaintDevice device;
+        {
+            QPainter painter(&device);
+            Page(c.pstLmText).Paint(painter);
+        }
+        auto line = std::find_if(device.texts.begin(), device.texts.end(),
+                                 [](const auto& t) { return t.text.startsWith("IEEE 1789"); });
+        ASSERT_NE(line, device.texts.end());
+        EXPECT_EQ(line->text, c.line);
+        // Left-aligned with the features' labels, between the features box (to 2200) and the
+        // contact rows (from 2254), within the box's right edge, and no smaller than a caption.
+        EXPECT_NEAR(line->topLeft.x(), 100, 0.5);
+        EXPECT_GE(line->topLeft.y(), 2200);
+        EXPECT_LE(line->topLeft.y() + line->cellHeight, 2254);
+        EXPECT_LE(line->topLeft.x() + line->width, 1668);
+        EXPECT_GE(line->cellHeight, 20);
+    }
+}
+
 TEST_F(ReportPageTest, TheRenderedPageIsA24BitImageWithTheHeadingInItsRows) {
     const QImage page = Page("0.0000").Render();
     EXPECT_EQ(page.size(), QSize(1754, 2480));

@@ -76,6 +76,22 @@ TEST_F(ReportCommandTest, PdfIsOneA4PageWhoseTextHoldsLabelsAndValues) {
     EXPECT_EQ(text.find("third line"), std::string::npos);
 }
 
+// 25 % flicker at 100 Hz: IEEE 1789 above low risk (8 % at 100 Hz), SVM about 0.98 over the
+// Ecodesign 0.4, JA8 below its 30 %; half a second of samples has no PstLM.
+TEST_F(ReportCommandTest, PdfHoldsTheVerdictLine) {
+    const fs::path file = dir / "lamp.xls";
+    ASSERT_EQ(Run(std::string(QUAVIX_CLI) + " measure --simulate 'dc=1.2;sine=100:0.3' --save " + file.string()), 0)
+        << err;
+    const fs::path pdf = dir / "report.pdf";
+    ASSERT_EQ(Run(std::string(QUAVIX_CLI) + " report " + file.string() + " --out " + pdf.string()), 0) << err;
+    ASSERT_EQ(Run("pdftotext -layout " + pdf.string() + " -"), 0);
+    const std::string text = Slurp(dir / "out");
+    EXPECT_NE(text.find("IEEE 1789-2015: above low risk | EU Ecodesign 2019/2020: SVM fail, PstLM not measured | "
+                        "California JA8-2019: pass"),
+              std::string::npos)
+        << text;
+}
+
 TEST_F(ReportCommandTest, BmpIsA24BitPageOf1754By2480) {
     const fs::path bmp = dir / "report.bmp";
     ASSERT_EQ(Report("--out " + bmp.string()), 0) << err;

@@ -162,6 +162,23 @@ TEST_F(WorkspaceTest, StartDrawsABlockAndFillsTheFiguresAndTheFrequencyList) {
     EXPECT_NE(frame->captureEngine().queues().GetFree(), nullptr);  // the block went back
 }
 
+// The lamp flickers 25 % at 100 Hz: above the IEEE 1789 low-risk 8 %, below the JA8 30 %.
+TEST_F(WorkspaceTest, EachCaptureStepUpdatesTheVerdictPanel) {
+    auto mark = [this](const char* name) { return frame->findChild<QLabel*>(name)->text(); };
+    Attach(Lamp());
+    frame->StartStopClicked();
+    EXPECT_EQ(mark("ieee1789"), "\u2014");
+    CaptureOne();
+    EXPECT_EQ(mark("ieee1789"), "above low risk");
+    EXPECT_EQ(mark("ja8"), "pass");
+    EXPECT_EQ(mark("ecodesign2019.pstLM"), "PstLM not measured");
+
+    lastMeter->SetLight({.dcVolts = 1.2, .sines = {{100.0, 0.024}}});  // 2 %
+    CaptureOne();
+    EXPECT_EQ(mark("ieee1789"), "no observable effect");
+    EXPECT_TRUE(frame->findChild<QLabel*>("verdictWarnings")->isHidden());
+}
+
 TEST_F(WorkspaceTest, WithTheFilterOnOnlyTheFilteredWaveIsDrawn) {
     Attach(Lamp());
     frame->optionTab->filterCheck->click();
