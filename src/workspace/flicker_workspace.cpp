@@ -7,6 +7,7 @@
 #include "workspace/figure_choice_dialog.h"
 #include "ui/figure_text.h"
 #include "workspace/frequency_list.h"
+#include "workspace/measurement_exchange.h"
 #include "workspace/option_tab.h"
 
 #include <QCheckBox>
@@ -54,6 +55,7 @@ FlickerWorkspace::FlickerWorkspace(const QString& title, DeviceList& devices, Pr
     LoadFigureNames();
     LayoutFigureRows(nullptr);
     tank_.SetAnalyser(ApplySettings());
+    measurementExchange_ = std::make_unique<MeasurementExchange>(*this, prompter_);
     captureTimer->start();
 }
 

@@ -30,6 +30,7 @@ namespace quavix {
 class OptionTab;
 class DeviceStatusView;
 class FigureChoiceDialog;
+class MeasurementExchange;
 
 /// Everything here runs on the user-interface thread. It meets the capture engine's worker only
 /// through the engine's block ring and flags: a block is the frame's between GetFilled and
@@ -98,6 +99,7 @@ public:
     CurrentMeasurement& tank() { return tank_; }
     FlickerCharts& charts() { return *charts_; }
     FigureRows& figureRows() { return *figureRows_; }
+    MeasurementExchange& measurementExchange() { return *measurementExchange_; }
 
     // Controls the main window and the tests reach.
     QLabel* deviceNameLabel;
@@ -161,6 +163,7 @@ private:
     QTimer* captureTimer;
     QGroupBox* figureGroup;
     QWidget* jeitaPanel_;
+    std::unique_ptr<MeasurementExchange> measurementExchange_;  ///< the View tab's save and load
 };
 
 }  // namespace quavix
