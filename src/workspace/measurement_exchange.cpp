@@ -51,9 +51,11 @@ void MeasurementExchange::SaveClicked() {
     if (chosen.isEmpty()) return;
     const QString path = chosen + ".xls";
     if (!workspace_.tank().analyser()) return prompter_.ShowMessage("No file here.");
-    std::optional<BusyCursor> busy(std::in_place);
-    const SaveResult saved = SaveMeasurementFile(workspace_.tank(), LocalPath(path));
-    busy.reset();
+    SaveResult saved;
+    {
+        const BusyCursor writing;
+        saved = SaveMeasurementFile(workspace_.tank(), LocalPath(path));
+    }
     prompter_.ShowMessage(saved ? QString("Save Finished.")
                                 : "Unable to write " + path + ": " + QString::fromLocal8Bit(saved.problem.c_str()));
 }
@@ -77,17 +79,21 @@ bool MeasurementExchange::Load(const QString& path) {
         Refused();
         return false;
     }
-    std::optional<BusyCursor> busy(std::in_place);
-    const DataFileText file = ReadDataFile(LocalPath(path));
-    const auto header = file.ok() ? ReadMeasurementHeader(file.text) : std::nullopt;
-    busy.reset();
+    DataFileText file;
+    std::optional<DataFileHeader> header;
+    {
+        const BusyCursor reading;
+        file = ReadDataFile(LocalPath(path));
+        if (file.ok()) header = ReadMeasurementHeader(file.text);
+    }
     // The workspace stays as it was until the new measurement has been made. A number field that
     // is not a whole number has been reported by ApplySettingsFor.
+    QString problem;
     bool loaded = false;
     if (!file.ok()) {
-        prompter_.ShowMessage(QFile::decodeName(QByteArray::fromStdString(file.error)));
+        problem = QFile::decodeName(QByteArray::fromStdString(file.error));
     } else if (!header) {
-        prompter_.ShowMessage(path + " not a correct format for quavix");
+        problem = path + " not a correct format for quavix";
     } else if (auto analyser = workspace_.ApplySettingsFor(header->sampleRate, header->sampleCount)) {
         const BusyCursor analysing;
         analyser->gainIndex = header->gainIndex;
@@ -98,7 +104,9 @@ bool MeasurementExchange::Load(const QString& path) {
         workspace_.LayoutFigureRows(workspace_.tank().analyser());
         loaded = true;
     }
+    // The meter is free again before the message box runs the event loop.
     workspace_.meterUse().Release(MeterUse::Owner::Load);
+    if (!problem.isEmpty()) prompter_.ShowMessage(problem);
     return loaded;
 }
 
