@@ -3,6 +3,7 @@
 
 #include "analysis/data_file_text.h"
 #include "analysis/limits.h"
+#include "common/replace_file.h"
 
 #include <array>
 #include <charconv>
@@ -48,9 +49,9 @@ private:
 
 }  // namespace
 
-bool SaveMeasurementFile(const CurrentMeasurement& measurement, const std::filesystem::path& path) {
+SaveResult SaveMeasurementFile(const CurrentMeasurement& measurement, const std::filesystem::path& path) {
     const FlickerAnalyser* a = measurement.analyser();
-    if (!a) return false;
+    if (!a) return {"there is no measurement"};
     FileText f;
     f.Line("Model Name", measurement.modelName());
     f.Line("Serial Number", measurement.serialNumber());
@@ -85,11 +86,7 @@ bool SaveMeasurementFile(const CurrentMeasurement& measurement, const std::files
     f.Line("Hz", "Amplitude");
     const SpectrumFft& s = a->spectrum();
     for (std::uint32_t k = 0; k < s.fftSize() / 2; ++k) f.Row(s.frequencyAxis()[k], s.amplitude()[k]);
-
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) return false;
-    const bool written = std::fwrite(f.str().data(), 1, f.str().size(), file) == f.str().size();
-    return std::fclose(file) == 0 && written;
+    return {ReplaceFileContents(path, f.str())};
 }
 
 std::optional<DataFileHeader> ReadMeasurementHeader(std::string_view text) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace quavix {
@@ -17,9 +18,17 @@ struct DataFileHeader {
     int gainIndex;
 };
 
-/// Writes the data file; false, writing nothing, when the measurement has no analyser or the file
-/// cannot be created.
-bool SaveMeasurementFile(const CurrentMeasurement& measurement, const std::filesystem::path& path);
+/// What a save came to: true when the file was written; otherwise `problem` says why.
+struct SaveResult {
+    std::string problem;  ///< e.g. "Permission denied", empty on success
+
+    explicit operator bool() const { return problem.empty(); }
+};
+
+/// Writes the data file. It is written under a temporary name beside `path` and takes the name
+/// only when complete, so a failed save (no analyser, no right to write, a full disk) leaves
+/// nothing under `path` but what was there before.
+SaveResult SaveMeasurementFile(const CurrentMeasurement& measurement, const std::filesystem::path& path);
 /// Sample count, sampling frequency and gain index of a whole data file; none when the count or
 /// the frequency is missing or outside what an analyser can be built for. A gain (1 to 4) that is
 /// missing or out of range reads as gain 1 (index 0).

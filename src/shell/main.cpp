@@ -59,9 +59,14 @@ int main(int argc, char** argv) {
     args.addOption({"simulate", "Attach a simulated meter whose light is <spec> (as quavix-cli).", "spec"});
     args.addOption({"usb-id", "Also look for USB meters with this ID.", "vid:pid"});
     args.addOption({"start", "Start continuous capture as soon as a meter is mounted."});
+    args.addPositionalArgument("file", "A data file or workbook to load on start.", "[file]");
     if (const std::optional<int> status = quavix::EndBeforeWindow(args, argc, argv)) return *status;
     const std::unique_ptr<QApplication> app = quavix::CreateApplication(argc, argv);
     args.process(*app);
+    if (args.positionalArguments().size() > 1) {
+        std::fprintf(stderr, "quavix: only one file can be opened\n");
+        return 1;
+    }
 
     // Shut-down order: the window (and with it the capture worker) goes first, then the device
     // list closes the meters, then the bridge.
@@ -72,7 +77,8 @@ int main(int argc, char** argv) {
     quavix::MainWindow window(devices, prompter, quavix::CreatePeriodicTimer(std::chrono::seconds(1)),
                           {.startMonitor = true,
                            .skinFolder = quavix::SkinFolder(QApplication::applicationDirPath()),
-                           .startOnMount = args.isSet("start")});
+                           .startOnMount = args.isSet("start"),
+                           .openFile = args.positionalArguments().value(0)});
     if (!window.TakeInstanceLock()) return 0;  // another instance runs: end quietly
     window.show();
     return QApplication::exec();

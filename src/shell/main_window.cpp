@@ -7,6 +7,7 @@
 #include "ui/skin.h"
 #include "workspace/flicker_workspace.h"
 #include "workspace/pstlm_tab.h"
+#include "workspace/measurement_exchange.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -63,6 +64,12 @@ void MainWindow::ApplySkin() { ActivateSkin(options_.skinFolder, "Cold"); }
 void MainWindow::showEvent(QShowEvent* event) {
     ApplySkin();
     QMainWindow::showEvent(event);
+    // The file named on the command line is loaded once, with the window on the screen to show
+    // what the load has to say; the View tab then shows its figures.
+    if (options_.openFile.isEmpty()) return;
+    QTimer::singleShot(0, this, [this, file = std::exchange(options_.openFile, {})] {
+        if (workspace->measurementExchange().Load(file)) workspace->controlPages->setCurrentIndex(0);
+    });
 }
 
 bool MainWindow::Listed(const DeviceRecord& record) {

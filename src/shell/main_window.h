@@ -27,6 +27,7 @@ public:
         bool startMonitor = true;  ///< false: the device list is polled by hand (tests)
         QString skinFolder;        ///< where the skin "Cold" lies
         bool startOnMount = false; ///< start continuous capture as soon as a meter is mounted
+        QString openFile;          ///< a data file or workbook to load once the window is shown
     };
 
     MainWindow(DeviceList& devices, Prompter& prompter, std::unique_ptr<PacingTimer> capturePacer, Options options,

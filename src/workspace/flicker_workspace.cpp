@@ -10,6 +10,7 @@
 #include "ui/figure_text.h"
 #include "workspace/frequency_list.h"
 #include "workspace/illuminance_reading.h"
+#include "workspace/measurement_exchange.h"
 #include "workspace/option_tab.h"
 #include "workspace/pstlm_tab.h"
 #include "workspace/verdict_panel.h"
@@ -62,6 +63,7 @@ FlickerWorkspace::FlickerWorkspace(const QString& title, DeviceList& devices, Pr
     darkCalibration_ = std::make_unique<DarkCalibration>(*this, devices_, prompter_);
     illuminanceReading_ = std::make_unique<IlluminanceReading>(*this, devices_, prompter_);
     pstLmTab_ = std::make_unique<PstLmTab>(*this, devices_, prompter_);
+    measurementExchange_ = std::make_unique<MeasurementExchange>(*this, prompter_);
     captureTimer->start();
 }
 

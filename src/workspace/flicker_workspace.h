@@ -34,6 +34,7 @@ class FigureChoiceDialog;
 class IlluminanceReading;
 class PstLmTab;
 class VerdictPanel;
+class MeasurementExchange;
 
 /// Everything here runs on the user-interface thread. It meets the capture engine's worker only
 /// through the engine's block ring and flags: a block is the frame's between GetFilled and
@@ -106,6 +107,7 @@ public:
     CurrentMeasurement& tank() { return tank_; }
     FlickerCharts& charts() { return *charts_; }
     FigureRows& figureRows() { return *figureRows_; }
+    MeasurementExchange& measurementExchange() { return *measurementExchange_; }
 
     // Controls the main window and the tests reach.
     QLabel* deviceNameLabel;
@@ -170,6 +172,7 @@ private:
     std::unique_ptr<DarkCalibration> darkCalibration_;
     std::unique_ptr<IlluminanceReading> illuminanceReading_;
     std::unique_ptr<PstLmTab> pstLmTab_;
+    std::unique_ptr<MeasurementExchange> measurementExchange_;  ///< the View tab's save and load
 };
 
 }  // namespace quavix

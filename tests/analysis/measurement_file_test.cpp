@@ -3,11 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+
+#include <sys/resource.h>
+
 #include <cmath>
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <numbers>
 #include <sstream>
+#include <vector>
 
 namespace quavix {
 namespace {
@@ -138,12 +143,38 @@ TEST_F(TankTest, RecordsOnlyIntoAnAnalyserOfTheSameSettingsAndSavesOnlyWhereItCa
     auto source = CreateAnalyser(1024, 8192, 100, 1000);
     CurrentMeasurement tank;
     EXPECT_FALSE(tank.RecordBlock(*source, "M", "S"));
-    EXPECT_FALSE(SaveMeasurementFile(tank, dir / "none.xls"));
+    EXPECT_EQ(SaveMeasurementFile(tank, dir / "none.xls").problem, "there is no measurement");
     EXPECT_FALSE(std::filesystem::exists(dir / "none.xls"));
     tank.SetAnalyser(CreateAnalyser(2048, 8192, 100, 1000));
     EXPECT_FALSE(tank.RecordBlock(*source, "M", "S"));
     EXPECT_TRUE(tank.modelName().empty());
-    EXPECT_FALSE(SaveMeasurementFile(tank, dir / "missing-folder" / "x.xls"));
+    EXPECT_EQ(SaveMeasurementFile(tank, dir / "missing-folder" / "x.xls").problem, "No such file or directory");
+}
+
+// A save that fails half-way (here: the file size limit, which holds for root too) leaves the
+// file that was there as it was, and no new or temporary file.
+TEST_F(TankTest, ASaveThatFailsHalfWayLeavesNoPartOfTheFile) {
+    CurrentMeasurement tank;
+    tank.SetAnalyser(CreateAnalyser(16384, 32768, 100, 1000));  // about 700 kB of text
+    std::ofstream(dir / "kept.xls", std::ios::binary) << "old";
+    rlimit limit{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &limit), 0);
+    const rlimit small{64 * 1024, limit.rlim_max};
+    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const SaveResult overwrite = SaveMeasurementFile(tank, dir / "kept.xls");
+    const SaveResult fresh = SaveMeasurementFile(tank, dir / "fresh.xls");
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    std::signal(SIGXFSZ, previous);
+    EXPECT_EQ(overwrite.problem, "File too large");
+    EXPECT_EQ(fresh.problem, "File too large");
+    EXPECT_EQ(ReadAll(dir / "kept.xls"), "old");
+    std::vector<std::filesystem::path> left;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) left.push_back(entry.path().filename());
+    EXPECT_EQ(left, std::vector<std::filesystem::path>{"kept.xls"});
+
+    ASSERT_TRUE(SaveMeasurementFile(tank, dir / "kept.xls"));
+    EXPECT_EQ(ReadAll(dir / "kept.xls").substr(0, 10), "Model Name");
 }
 
 struct HeaderCase {

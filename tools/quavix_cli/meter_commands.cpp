@@ -32,7 +32,8 @@ void SaveBlock(const std::string& path, const FlickerAnalyser& block, const Devi
     if (!tank.analyser() || !tank.RecordBlock(block, meter.modelName, meter.meterSerial))
         throw CliError{kExitFailure, "no memory to save the block"};
     tank.analyser()->gainIndex = gainIndex;
-    if (!SaveMeasurementFile(tank, path)) throw CliError{kExitFailure, path + ": cannot be written"};
+    if (const SaveResult saved = SaveMeasurementFile(tank, path); !saved)
+        throw CliError{kExitFailure, path + ": cannot be written: " + saved.problem};
 }
 
 void MeterJson(JsonWriter& json, const DeviceRecord& d) {

@@ -1,0 +1,113 @@
+/// @brief The View tab's save and load: the measurement on show to a data file and back.
+#include "workspace/measurement_exchange.h"
+
+#include "analysis/measurement_file.h"
+#include "workbook/data_file_reader.h"
+#include "workspace/flicker_workspace.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QPushButton>
+
+#include <optional>
+
+namespace quavix {
+
+namespace {
+
+// The wait cursor while a file is read and analysed: the native readers take a second at most,
+// even for a PstLM record as a workbook, so no message asks the user to wait. It is taken down
+// before any message box, which would otherwise show it too.
+class BusyCursor {
+public:
+    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
+    BusyCursor(const BusyCursor&) = delete;
+    BusyCursor& operator=(const BusyCursor&) = delete;
+};
+
+std::filesystem::path LocalPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
+
+QString BusyText(MeterUse::Owner owner) {
+    switch (owner) {
+    case MeterUse::Owner::CaptureSeries: return "Stop the capture before loading a file.";
+    case MeterUse::Owner::PstLmRun: return "Wait until the PstLM measurement has finished before loading a file.";
+    default: return "The meter is busy: load the file when it has finished.";
+    }
+}
+
+}  // namespace
+
+MeasurementExchange::MeasurementExchange(FlickerWorkspace& workspace, Prompter& prompter)
+    : workspace_(workspace), prompter_(prompter) {
+    QObject::connect(workspace.findChild<QPushButton*>("saveButton"), &QPushButton::clicked, &workspace,
+                     [this] { SaveClicked(); });
+    QObject::connect(workspace.findChild<QPushButton*>("loadButton"), &QPushButton::clicked, &workspace,
+                     [this] { LoadClicked(); });
+}
+
+void MeasurementExchange::SaveClicked() {
+    const QString chosen = prompter_.AskSaveFileName(QString(), QString());
+    if (chosen.isEmpty()) return;
+    const QString path = chosen + ".xls";
+    if (!workspace_.tank().analyser()) return prompter_.ShowMessage("No file here.");
+    SaveResult saved;
+    {
+        const BusyCursor writing;
+        saved = SaveMeasurementFile(workspace_.tank(), LocalPath(path));
+    }
+    prompter_.ShowMessage(saved ? QString("Save Finished.")
+                                : "Unable to write " + path + ": " + QString::fromLocal8Bit(saved.problem.c_str()));
+}
+
+bool MeasurementExchange::Refused() {
+    const MeterUse::Owner owner = workspace_.meterUse().owner();
+    if (owner == MeterUse::Owner::None) return false;
+    prompter_.ShowMessage(BusyText(owner));
+    return true;
+}
+
+void MeasurementExchange::LoadClicked() {
+    if (Refused()) return;  // before the user has chosen a file in vain
+    const QString path = prompter_.AskOpenFileName(QString(), QString());
+    if (!path.isEmpty()) Load(path);
+}
+
+bool MeasurementExchange::Load(const QString& path) {
+    // The open dialog ran the event loop: whoever took the meter meanwhile keeps it.
+    if (!workspace_.meterUse().TryAcquire(MeterUse::Owner::Load)) {
+        Refused();
+        return false;
+    }
+    DataFileText file;
+    std::optional<DataFileHeader> header;
+    {
+        const BusyCursor reading;
+        file = ReadDataFile(LocalPath(path));
+        if (file.ok()) header = ReadMeasurementHeader(file.text);
+    }
+    // The workspace stays as it was until the new measurement has been made. A number field that
+    // is not a whole number has been reported by ApplySettingsFor.
+    QString problem;
+    bool loaded = false;
+    if (!file.ok()) {
+        problem = QFile::decodeName(QByteArray::fromStdString(file.error));
+    } else if (!header) {
+        problem = path + " not a correct format for quavix";
+    } else if (auto analyser = workspace_.ApplySettingsFor(header->sampleRate, header->sampleCount)) {
+        const BusyCursor analysing;
+        analyser->gainIndex = header->gainIndex;
+        ReadMeasurementVoltages(file.text, *analyser);
+        analyser->Analyse(workspace_.settings().firEnabled);
+        workspace_.tank().SetAnalyser(std::move(analyser));
+        workspace_.RedrawCharts(*workspace_.tank().analyser());
+        workspace_.LayoutFigureRows(workspace_.tank().analyser());
+        loaded = true;
+    }
+    // The meter is free again before the message box runs the event loop.
+    workspace_.meterUse().Release(MeterUse::Owner::Load);
+    if (!problem.isEmpty()) prompter_.ShowMessage(problem);
+    return loaded;
+}
+
+}  // namespace quavix

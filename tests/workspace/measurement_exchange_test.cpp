@@ -1,0 +1,258 @@
+// The View tab's save and load buttons with their dialogs answered by the recording prompter:
+// data files and the workbooks LibreOffice made of them, refusals and failures.
+#include "workspace/measurement_exchange.h"
+
+#include "device/simulation/simulated_bridge.h"
+#include "device/virtual_clock.h"
+#include "support/eventually.h"
+#include "support/manual_timer.h"
+#include "support/recording_prompter.h"
+#include "workspace/flicker_workspace.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+namespace quavix {
+namespace {
+
+using testing::Eventually;
+
+const QString kData = QUAVIX_TEST_DATA "/";
+
+std::string ReadAll(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::vector<std::string> Listing(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+class ExchangeTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = std::filesystem::temp_directory_path() / ("quavix_exchange_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir);
+        setenv("XDG_CONFIG_HOME", dir.c_str(), 1);
+        list.Start(false, 300);
+        auto manual = std::make_unique<testing::ManualTimer>();
+        timer = manual.get();
+        frame = std::make_unique<FlickerWorkspace>("Lumenkit Quavix 1.0.3.2", list, prompter, std::move(manual));
+        frame->resize(1024, 736);
+    }
+    void TearDown() override {
+        frame.reset();
+        std::filesystem::permissions(dir / "locked", std::filesystem::perms::owner_all, std::filesystem::perm_options::add,
+                                     ignored);
+        std::filesystem::remove_all(dir);
+    }
+
+    void Press(const char* button, const QString& answer) {
+        prompter.files = {answer};
+        frame->findChild<QPushButton*>(button)->click();
+    }
+    void Save(const QString& name) { Press("saveButton", name); }
+    void Load(const QString& path) { Press("loadButton", path); }
+
+    // A lamp with a 100 Hz ripple, one block captured and the series stopped.
+    void CaptureABlock() {
+        SimulatedMeterConfig lamp;
+        lamp.light.dcVolts = 1.2;
+        lamp.light.sines = {{100.0, 0.3}};
+        bridge.Attach(lamp);
+        list.MonitorPoll();
+        frame->AttachDevice(list.Head(), list.SlotForSerial(lamp.bridgeSerial));
+        frame->StartStopClicked();
+        CaptureEngine& engine = frame->captureEngine();
+        ASSERT_TRUE(Eventually([&] { return engine.running() && timer->active(); }));
+        ASSERT_TRUE(timer->Fire());
+        ASSERT_TRUE(Eventually([&] { return engine.captureCount() > 0; }));
+        frame->CaptureStep();
+        frame->StartStopClicked();
+        ASSERT_FALSE(frame->capturing());
+    }
+
+    // What the window shows of the measurement: the figure rows, the frequency list, the range,
+    // the points of the time wave and the measurement's size and gain.
+    std::string Showing() const {
+        QStringList shown;
+        for (int row = 0; row < 7; ++row) shown << frame->figureRows().Value(row);
+        for (int row = 0; row < frame->frequencyList->rowCount(); ++row)
+            for (int column = 0; column < 3; ++column)
+                if (const QTableWidgetItem* item = frame->frequencyList->item(row, column)) shown << item->text();
+        shown << frame->lowFrequencyEdit->text() + "~" + frame->highFrequencyEdit->text()
+              << QString::number(frame->charts().RawPoints()) << QString::number(frame->charts().SpectrumLines());
+        const FlickerAnalyser* a = frame->tank().analyser();
+        shown << QString("%1 at %2 gain %3").arg(a->sampleCount()).arg(a->sampleRate()).arg(a->gainIndex);
+        return shown.join(" | ").toStdString();
+    }
+
+    std::filesystem::path dir;
+    std::error_code ignored;
+    VirtualClock clock;
+    SimulatedBridge bridge{clock};
+    DeviceList list{bridge, clock};
+    testing::RecordingPrompter prompter;
+    testing::ManualTimer* timer = nullptr;
+    std::unique_ptr<FlickerWorkspace> frame;
+};
+
+TEST_F(ExchangeTest, ASavedCaptureLoadsBackWithTheSameFigures) {
+    CaptureABlock();
+    const std::string captured = Showing();
+    const QString folder = QString::fromStdString(dir.string()) + "/";
+    Save(folder + "run1");
+    Save(folder + "run1.xls");  // the suffix is added whatever the name ends with
+    EXPECT_EQ(prompter.messages, (QStringList{"Save Finished.", "Save Finished."}));
+    EXPECT_TRUE(std::filesystem::exists(dir / "run1.xls"));
+    EXPECT_TRUE(std::filesystem::exists(dir / "run1.xls.xls"));
+
+    Load(kData + "tank_1024.xls");
+    ASSERT_NE(Showing(), captured);
+    Load(folder + "run1.xls");
+    EXPECT_EQ(Showing(), captured);
+    EXPECT_EQ(prompter.messages.size(), 2);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+// The figures the file itself carries, the strongest spectral lines it lists, and its size; the
+// labels keep the Option tab's settings.
+TEST_F(ExchangeTest, ALoadedFileShowsItsOwnFigures) {
+    Load(kData + "tank_1024.xls");
+    EXPECT_TRUE(prompter.messages.isEmpty()) << prompter.messages.join("; ").toStdString();
+    QStringList figures;
+    for (int row = 0; row < 7; ++row) figures << frame->figureRows().Value(row);
+    // contrast 53.553689, contrast dB -2.712106, RMS % 17.678784, RMS dB -7.525476,
+    // JEITA % 0.061316, JEITA dB -64.248474, VESA % 0.086714
+    EXPECT_EQ(figures, (QStringList{"53.55%", "-2.7121", "17.68%", "-7.5255", "0.0613%", "-64.25", "0.0867%"}));
+    // Spectrum lines 0 Hz 1.199979 and 100 Hz 0.299611.
+    QStringList strongest;
+    for (int row = 0; row < 2; ++row)
+        for (int column = 0; column < 3; ++column) strongest << frame->frequencyList->item(row, column)->text();
+    EXPECT_EQ(strongest, (QStringList{"0", "1.2000", "100.00", "100", "0.2996", "24.97"}));
+    EXPECT_EQ(frame->tank().analyser()->sampleCount(), 1024u);
+    EXPECT_EQ(frame->tank().analyser()->sampleRate(), 4096u);
+    EXPECT_EQ(frame->highFrequencyEdit->text(), "2048");
+    EXPECT_EQ(frame->charts().RawPoints(), 1024);
+    EXPECT_EQ(frame->sampleRateLabel->text(), "Sample Rate : 32768 Hz");
+}
+
+TEST_F(ExchangeTest, WorkbooksMadeByLibreOfficeLoadWithTheTextFilesFigures) {
+    for (const QString name : {"tank_small", "tank_1024"}) {
+        const QString other = name == "tank_small" ? "tank_1024" : "tank_small";
+        Load(kData + name + ".xls");
+        const std::string text = Showing();
+        for (const QString suffix : {".xlsx", ".biff.xls", ".utf16.txt"}) {
+            Load(kData + other + ".xls");
+            ASSERT_NE(Showing(), text);
+            Load(kData + name + suffix);
+            EXPECT_EQ(Showing(), text) << (name + suffix).toStdString();
+        }
+    }
+    EXPECT_TRUE(prompter.messages.isEmpty()) << prompter.messages.join("; ").toStdString();
+    EXPECT_EQ(frame->tank().analyser()->gainIndex, 0);
+}
+
+TEST_F(ExchangeTest, ALoadIsRefusedWhileACaptureOrAPstLmRunUsesTheMeter) {
+    CaptureABlock();
+    frame->StartStopClicked();
+    ASSERT_TRUE(frame->capturing());
+    const std::string capturing = Showing();
+    Load(kData + "tank_1024.xls");
+    EXPECT_EQ(prompter.files.size(), 1u) << "no file is asked for";
+    EXPECT_FALSE(frame->measurementExchange().Load(kData + "tank_1024.xls"));
+    EXPECT_EQ(prompter.messages, QStringList(2, "Stop the capture before loading a file."));
+    EXPECT_EQ(Showing(), capturing);
+    frame->StartStopClicked();
+
+    prompter.messages.clear();
+    ASSERT_TRUE(frame->meterUse().TryAcquire(MeterUse::Owner::PstLmRun));
+    Load(kData + "tank_1024.xls");
+    EXPECT_EQ(prompter.messages, QStringList{"Wait until the PstLM measurement has finished before loading a file."});
+    EXPECT_EQ(Showing(), capturing);
+    frame->meterUse().Release(MeterUse::Owner::PstLmRun);
+
+    EXPECT_TRUE(frame->measurementExchange().Load(kData + "tank_1024.xls"));
+    EXPECT_EQ(frame->meterUse().owner(), MeterUse::Owner::None);
+}
+
+TEST_F(ExchangeTest, ASaveThatCannotWriteSaysWhyAndLeavesNothing) {
+    std::filesystem::create_directory(dir / "folder.xls");
+    std::filesystem::create_directory(dir / "locked");
+    std::ofstream(dir / "locked" / "old.xls") << "old";
+    std::filesystem::permissions(dir / "locked", std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    const bool rootLike = ::access((dir / "locked").c_str(), W_OK) == 0;
+    struct Case {
+        std::filesystem::path name;
+        const char* reason;
+    };
+    for (const Case& c : {Case{dir / "missing" / "x", "No such file or directory"}, Case{dir / "folder", "Is a directory"},
+                          Case{dir / "locked" / "old", "Permission denied"}}) {
+        if (rootLike && c.name.parent_path() == dir / "locked") continue;  // root may write anywhere
+        const auto folder = std::filesystem::exists(c.name.parent_path()) ? c.name.parent_path() : dir;
+        const auto before = Listing(folder);
+        prompter.messages.clear();
+        Save(QString::fromStdString(c.name.string()));
+        EXPECT_EQ(prompter.messages,
+                  QStringList{QString("Unable to write %1.xls: %2").arg(QString::fromStdString(c.name.string()), c.reason)});
+        EXPECT_EQ(Listing(folder), before) << c.reason;
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    }
+    EXPECT_EQ(ReadAll(dir / "locked" / "old.xls"), "old");
+    EXPECT_TRUE(std::filesystem::is_empty(dir / "folder.xls"));
+}
+
+TEST_F(ExchangeTest, AFileThatIsNoDataFileIsReportedAndChangesNothing) {
+    Load(kData + "tank_1024.xls");
+    const std::string shown = Showing();
+    const FlickerAnalyser* analyser = frame->tank().analyser();
+    std::ofstream(dir / "broken.xlsx", std::ios::binary) << "PK\x03\x04 but no more";
+    std::ofstream(dir / "notes.xls", std::ios::binary) << "Sample Frequency\t4096\r\nVoltage\r\n0\t1\r\n";
+    const QString folder = QString::fromStdString(dir.string()) + "/";
+    struct Case {
+        QString path;
+        QString message;  // the start of the message
+    };
+    for (const Case& c : {Case{folder + "missing.xls", folder + "missing.xls: cannot be opened: No such file or directory"},
+                          Case{folder + "broken.xlsx", folder + "broken.xlsx: it is not a readable ZIP archive"},
+                          Case{kData + "damaged_counts.biff.xls", kData + "damaged_counts.biff.xls: "},
+                          Case{folder + "notes.xls", folder + "notes.xls not a correct format for quavix"}}) {
+        prompter.messages.clear();
+        EXPECT_FALSE(frame->measurementExchange().Load(c.path));
+        ASSERT_EQ(prompter.messages.size(), 1);
+        EXPECT_TRUE(prompter.messages[0].startsWith(c.message)) << prompter.messages[0].toStdString();
+        EXPECT_EQ(Showing(), shown);
+        EXPECT_EQ(frame->tank().analyser(), analyser);
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    }
+}
+
+TEST_F(ExchangeTest, NothingToSaveAndCancelledDialogs) {
+    frame->tank().SetAnalyser(nullptr);
+    Save(QString::fromStdString((dir / "empty").string()));
+    EXPECT_EQ(prompter.messages, QStringList{"No file here."});
+    EXPECT_FALSE(std::filesystem::exists(dir / "empty.xls"));
+    prompter.messages.clear();
+    frame->findChild<QPushButton*>("saveButton")->click();  // cancelled
+    frame->findChild<QPushButton*>("loadButton")->click();
+    EXPECT_TRUE(prompter.messages.isEmpty());
+    EXPECT_EQ(frame->tank().analyser(), nullptr);
+}
+
+}  // namespace
+}  // namespace quavix
