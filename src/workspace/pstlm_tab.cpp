@@ -5,6 +5,7 @@
 #include "ui/prompter.h"
 #include "workspace/flicker_workspace.h"
 #include "workspace/meter_messages.h"
+#include "workspace/verdict_panel.h"
 
 #include <QLabel>
 #include <QProgressBar>
@@ -125,8 +126,10 @@ void PstLmTab::CompletionCheck() {
     pstLmValue->setText(Fixed4(*result->pst));
     // The worker analysed the capture with the filter setting of the run: it is shown as it is.
     workspace_.tank().SetAnalyser(std::move(analyser));
-    workspace_.RedrawCharts(*workspace_.tank().analyser());
-    workspace_.LayoutFigureRows(workspace_.tank().analyser());
+    const FlickerAnalyser& shown = *workspace_.tank().analyser();
+    workspace_.RedrawCharts(shown);
+    workspace_.LayoutFigureRows(&shown);
+    workspace_.verdictPanel->Update(shown, result->pst, CaptureContext(meter->sampler, shown.gainIndex));
 }
 
 void PstLmTab::SetButtonsEnabled(bool enabled) {

@@ -8,6 +8,7 @@
 #include "support/manual_timer.h"
 #include "support/recording_prompter.h"
 #include "workspace/flicker_workspace.h"
+#include "workspace/verdict_panel.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -150,6 +151,8 @@ TEST_F(ExchangeTest, ALoadedFileShowsItsOwnFigures) {
     EXPECT_EQ(frame->highFrequencyEdit->text(), "2048");
     EXPECT_EQ(frame->charts().RawPoints(), 1024);
     EXPECT_EQ(frame->sampleRateLabel->text(), "Sample Rate : 32768 Hz");
+    // 25 % at 100 Hz: above the low-risk limit of 8 %.
+    EXPECT_EQ(frame->verdictPanel->findChild<QLabel*>("ieee1789")->text(), "above low risk");
 }
 
 TEST_F(ExchangeTest, WorkbooksMadeByLibreOfficeLoadWithTheTextFilesFigures) {

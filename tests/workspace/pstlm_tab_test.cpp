@@ -2,6 +2,7 @@
 #include "workspace/pstlm_tab.h"
 
 #include "meter_workspace.h"
+#include "workspace/verdict_panel.h"
 
 #include <QLabel>
 #include <QProgressBar>
@@ -54,6 +55,7 @@ TEST_F(PstLmTabTest, AWholeRunShowsProgressThenResultsAndTheLongCapture) {
     EXPECT_NEAR(tab.frequencyValue->text().toDouble(), 8.8, 0.01);
     EXPECT_EQ(tab.frequencyValue->text().section('.', 1).size(), 4);
     EXPECT_NEAR(tab.pstLmValue->text().toDouble(), 0.71, 0.02);
+    EXPECT_EQ(frame->verdictPanel->findChild<QLabel*>("ecodesign2019.pstLM")->text(), "PstLM pass");
     EXPECT_GT(tab.svmValue->text().toDouble(), 0.0);
     EXPECT_TRUE(prompter.messages.isEmpty());
     ASSERT_TRUE(frame->tank().analyser());
