@@ -2,11 +2,7 @@
 // pacer the test fires by hand.
 #include "workspace/flicker_workspace.h"
 
-#include "device/simulation/simulated_bridge.h"
-#include "device/virtual_clock.h"
-#include "support/eventually.h"
-#include "support/manual_timer.h"
-#include "support/recording_prompter.h"
+#include "meter_workspace.h"
 #include "workspace/option_tab.h"
 
 #include <QApplication>
@@ -31,60 +27,7 @@ namespace {
 
 using testing::Eventually;
 
-SimulatedMeterConfig Lamp(std::uint16_t model = 0xAD) {
-    SimulatedMeterConfig c;
-    c.modelCode = model;
-    c.light.dcVolts = 1.2;
-    c.light.sines = {{100.0, 0.3}};
-    return c;
-}
-
-class WorkspaceTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        config = std::filesystem::temp_directory_path() / ("quavix_ws_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(config);
-        setenv("XDG_CONFIG_HOME", config.c_str(), 1);
-        list.Start(false, 300);
-        auto manual = std::make_unique<testing::ManualTimer>();
-        timer = manual.get();
-        frame = std::make_unique<FlickerWorkspace>("Lumenkit Quavix 1.0.3.2", list, prompter, std::move(manual));
-        frame->resize(1024, 736);
-    }
-    void TearDown() override {
-        frame.reset();
-        std::filesystem::remove_all(config);
-    }
-
-    std::shared_ptr<DeviceRecord> Attach(const SimulatedMeterConfig& meter) {
-        lastMeter = bridge.Attach(meter);
-        list.MonitorPoll();
-        std::shared_ptr<DeviceRecord> record;
-        for (auto r = list.Head(); r; r = list.Next(*r))
-            if (r->bridgeSerial == meter.bridgeSerial) record = r;
-        frame->AttachDevice(record, list.SlotForSerial(meter.bridgeSerial));
-        return record;
-    }
-
-    // One tick of the pacer, the engine's capture, then the frame's capture step.
-    void CaptureOne() {
-        CaptureEngine& engine = frame->captureEngine();
-        ASSERT_TRUE(Eventually([&] { return engine.running() && timer->active(); }));
-        const auto before = engine.captureCount();
-        ASSERT_TRUE(timer->Fire());
-        ASSERT_TRUE(Eventually([&] { return engine.captureCount() > before; }));
-        frame->CaptureStep();
-    }
-
-    std::filesystem::path config;
-    VirtualClock clock;
-    SimulatedBridge bridge{clock};
-    DeviceList list{bridge, clock};
-    testing::RecordingPrompter prompter;
-    testing::ManualTimer* timer = nullptr;
-    std::shared_ptr<SimulatedMeter> lastMeter;
-    std::unique_ptr<FlickerWorkspace> frame;
-};
+using WorkspaceTest = testing::MeterWorkspaceTest;
 
 TEST_F(WorkspaceTest, FreshFrameShowsTheDefaultSettings) {
     EXPECT_EQ(frame->sampleRateLabel->text(), "Sample Rate : 32768 Hz");

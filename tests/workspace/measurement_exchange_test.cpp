@@ -2,12 +2,7 @@
 // data files and the workbooks LibreOffice made of them, refusals and failures.
 #include "workspace/measurement_exchange.h"
 
-#include "device/simulation/simulated_bridge.h"
-#include "device/virtual_clock.h"
-#include "support/eventually.h"
-#include "support/manual_timer.h"
-#include "support/recording_prompter.h"
-#include "workspace/flicker_workspace.h"
+#include "meter_workspace.h"
 #include "workspace/verdict_panel.h"
 
 #include <QApplication>
@@ -44,23 +39,12 @@ std::vector<std::string> Listing(const std::filesystem::path& folder) {
     return names;
 }
 
-class ExchangeTest : public ::testing::Test {
+class ExchangeTest : public testing::MeterWorkspaceTest {
 protected:
-    void SetUp() override {
-        dir = std::filesystem::temp_directory_path() / ("quavix_exchange_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir);
-        setenv("XDG_CONFIG_HOME", dir.c_str(), 1);
-        list.Start(false, 300);
-        auto manual = std::make_unique<testing::ManualTimer>();
-        timer = manual.get();
-        frame = std::make_unique<FlickerWorkspace>("Lumenkit Quavix 1.0.3.2", list, prompter, std::move(manual));
-        frame->resize(1024, 736);
-    }
     void TearDown() override {
-        frame.reset();
-        std::filesystem::permissions(dir / "locked", std::filesystem::perms::owner_all, std::filesystem::perm_options::add,
-                                     ignored);
-        std::filesystem::remove_all(dir);
+        std::filesystem::permissions(config / "locked", std::filesystem::perms::owner_all,
+                                     std::filesystem::perm_options::add, ignored);
+        MeterWorkspaceTest::TearDown();
     }
 
     void Press(const char* button, const QString& answer) {
@@ -72,18 +56,9 @@ protected:
 
     // A lamp with a 100 Hz ripple, one block captured and the series stopped.
     void CaptureABlock() {
-        SimulatedMeterConfig lamp;
-        lamp.light.dcVolts = 1.2;
-        lamp.light.sines = {{100.0, 0.3}};
-        bridge.Attach(lamp);
-        list.MonitorPoll();
-        frame->AttachDevice(list.Head(), list.SlotForSerial(lamp.bridgeSerial));
-        frame->StartStopClicked();
-        CaptureEngine& engine = frame->captureEngine();
-        ASSERT_TRUE(Eventually([&] { return engine.running() && timer->active(); }));
-        ASSERT_TRUE(timer->Fire());
-        ASSERT_TRUE(Eventually([&] { return engine.captureCount() > 0; }));
-        frame->CaptureStep();
+        Attach(Lamp());
+        StartCapture();
+        CaptureOne();
         frame->StartStopClicked();
         ASSERT_FALSE(frame->capturing());
     }
@@ -103,25 +78,18 @@ protected:
         return shown.join(" | ").toStdString();
     }
 
-    std::filesystem::path dir;
     std::error_code ignored;
-    VirtualClock clock;
-    SimulatedBridge bridge{clock};
-    DeviceList list{bridge, clock};
-    testing::RecordingPrompter prompter;
-    testing::ManualTimer* timer = nullptr;
-    std::unique_ptr<FlickerWorkspace> frame;
 };
 
 TEST_F(ExchangeTest, ASavedCaptureLoadsBackWithTheSameFigures) {
     CaptureABlock();
     const std::string captured = Showing();
-    const QString folder = QString::fromStdString(dir.string()) + "/";
+    const QString folder = QString::fromStdString(config.string()) + "/";
     Save(folder + "run1");
     Save(folder + "run1.xls");  // the suffix is added whatever the name ends with
     EXPECT_EQ(prompter.messages, (QStringList{"Save Finished.", "Save Finished."}));
-    EXPECT_TRUE(std::filesystem::exists(dir / "run1.xls"));
-    EXPECT_TRUE(std::filesystem::exists(dir / "run1.xls.xls"));
+    EXPECT_TRUE(std::filesystem::exists(config / "run1.xls"));
+    EXPECT_TRUE(std::filesystem::exists(config / "run1.xls.xls"));
 
     Load(kData + "tank_1024.xls");
     ASSERT_NE(Showing(), captured);
@@ -195,19 +163,19 @@ TEST_F(ExchangeTest, ALoadIsRefusedWhileACaptureOrAPstLmRunUsesTheMeter) {
 }
 
 TEST_F(ExchangeTest, ASaveThatCannotWriteSaysWhyAndLeavesNothing) {
-    std::filesystem::create_directory(dir / "folder.xls");
-    std::filesystem::create_directory(dir / "locked");
-    std::ofstream(dir / "locked" / "old.xls") << "old";
-    std::filesystem::permissions(dir / "locked", std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-    const bool rootLike = ::access((dir / "locked").c_str(), W_OK) == 0;
+    std::filesystem::create_directory(config / "folder.xls");
+    std::filesystem::create_directory(config / "locked");
+    std::ofstream(config / "locked" / "old.xls") << "old";
+    std::filesystem::permissions(config / "locked", std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    const bool rootLike = ::access((config / "locked").c_str(), W_OK) == 0;
     struct Case {
         std::filesystem::path name;
         const char* reason;
     };
-    for (const Case& c : {Case{dir / "missing" / "x", "No such file or directory"}, Case{dir / "folder", "Is a directory"},
-                          Case{dir / "locked" / "old", "Permission denied"}}) {
-        if (rootLike && c.name.parent_path() == dir / "locked") continue;  // root may write anywhere
-        const auto folder = std::filesystem::exists(c.name.parent_path()) ? c.name.parent_path() : dir;
+    for (const Case& c : {Case{config / "missing" / "x", "No such file or directory"}, Case{config / "folder", "Is a directory"},
+                          Case{config / "locked" / "old", "Permission denied"}}) {
+        if (rootLike && c.name.parent_path() == config / "locked") continue;  // root may write anywhere
+        const auto folder = std::filesystem::exists(c.name.parent_path()) ? c.name.parent_path() : config;
         const auto before = Listing(folder);
         prompter.messages.clear();
         Save(QString::fromStdString(c.name.string()));
@@ -216,17 +184,17 @@ TEST_F(ExchangeTest, ASaveThatCannotWriteSaysWhyAndLeavesNothing) {
         EXPECT_EQ(Listing(folder), before) << c.reason;
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     }
-    EXPECT_EQ(ReadAll(dir / "locked" / "old.xls"), "old");
-    EXPECT_TRUE(std::filesystem::is_empty(dir / "folder.xls"));
+    EXPECT_EQ(ReadAll(config / "locked" / "old.xls"), "old");
+    EXPECT_TRUE(std::filesystem::is_empty(config / "folder.xls"));
 }
 
 TEST_F(ExchangeTest, AFileThatIsNoDataFileIsReportedAndChangesNothing) {
     Load(kData + "tank_1024.xls");
     const std::string shown = Showing();
     const FlickerAnalyser* analyser = frame->tank().analyser();
-    std::ofstream(dir / "broken.xlsx", std::ios::binary) << "PK\x03\x04 but no more";
-    std::ofstream(dir / "notes.xls", std::ios::binary) << "Sample Frequency\t4096\r\nVoltage\r\n0\t1\r\n";
-    const QString folder = QString::fromStdString(dir.string()) + "/";
+    std::ofstream(config / "broken.xlsx", std::ios::binary) << "PK\x03\x04 but no more";
+    std::ofstream(config / "notes.xls", std::ios::binary) << "Sample Frequency\t4096\r\nVoltage\r\n0\t1\r\n";
+    const QString folder = QString::fromStdString(config.string()) + "/";
     struct Case {
         QString path;
         QString message;  // the start of the message
@@ -247,9 +215,9 @@ TEST_F(ExchangeTest, AFileThatIsNoDataFileIsReportedAndChangesNothing) {
 
 TEST_F(ExchangeTest, NothingToSaveAndCancelledDialogs) {
     frame->tank().SetAnalyser(nullptr);
-    Save(QString::fromStdString((dir / "empty").string()));
+    Save(QString::fromStdString((config / "empty").string()));
     EXPECT_EQ(prompter.messages, QStringList{"No file here."});
-    EXPECT_FALSE(std::filesystem::exists(dir / "empty.xls"));
+    EXPECT_FALSE(std::filesystem::exists(config / "empty.xls"));
     prompter.messages.clear();
     frame->findChild<QPushButton*>("saveButton")->click();  // cancelled
     frame->findChild<QPushButton*>("loadButton")->click();

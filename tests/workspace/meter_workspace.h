@@ -38,6 +38,7 @@ protected:
         auto manual = std::make_unique<ManualTimer>();
         timer = manual.get();
         frame = std::make_unique<FlickerWorkspace>("Lumenkit Quavix 1.0.3.2", list, prompter, std::move(manual));
+        frame->resize(1024, 736);
     }
     void TearDown() override {
         frame.reset();
@@ -63,7 +64,17 @@ protected:
         ASSERT_TRUE(Eventually([&] { return frame->captureEngine().running() && timer->active(); }));
     }
 
-    std::filesystem::path config;
+    // One tick of the pacer, the engine's capture, then the frame's capture step.
+    void CaptureOne() {
+        CaptureEngine& engine = frame->captureEngine();
+        ASSERT_TRUE(Eventually([&] { return engine.running() && timer->active(); }));
+        const auto before = engine.captureCount();
+        ASSERT_TRUE(timer->Fire());
+        ASSERT_TRUE(Eventually([&] { return engine.captureCount() > before; }));
+        frame->CaptureStep();
+    }
+
+    std::filesystem::path config;  ///< XDG_CONFIG_HOME of the test, removed afterwards
     VirtualClock clock;
     SimulatedBridge bridge{clock};
     DeviceList list{bridge, clock};
