@@ -29,12 +29,28 @@ std::optional<std::string_view> SectionName(std::string_view line) {
 }  // namespace
 
 IniFile IniFile::Load(const std::filesystem::path& path) {
-    IniFile ini;
-    ini.path_ = path;
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    if (!error && size > kMaxFileSize) {
+        IniFile refused = Parse({}, path);
+        refused.tooLarge_ = true;
+        return refused;
+    }
     std::ifstream in(path, std::ios::binary);
-    for (std::string line; std::getline(in, line);) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        ini.lines_.push_back(std::move(line));
+    std::ostringstream text;
+    text << in.rdbuf();
+    return Parse(text.str(), path);
+}
+
+IniFile IniFile::Parse(std::string_view text, std::filesystem::path path) {
+    IniFile ini;
+    ini.path_ = std::move(path);
+    while (!text.empty()) {
+        const std::size_t lf = text.find('\n');
+        std::string_view line = text.substr(0, lf);
+        text.remove_prefix(lf == std::string_view::npos ? text.size() : lf + 1);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        ini.lines_.emplace_back(line);
     }
     return ini;
 }
@@ -88,6 +104,7 @@ void IniFile::Write(std::string_view section, std::string_view key, std::string_
 }
 
 bool IniFile::Save() const {
+    if (tooLarge_) return false;
     std::ostringstream text;
     for (const std::string& line : lines_) text << line << "\r\n";
     std::error_code ignored;  // a missing folder is made; if it cannot be, opening the file fails below

@@ -1,6 +1,7 @@
 /// @brief A Windows-style INI file: sections of key=value lines, CR LF line ends.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -14,14 +15,21 @@ namespace quavix {
 /// platform the format comes from; values are stored as they are, with no quoting or escaping.
 class IniFile {
 public:
+    /// Our configuration is a few hundred bytes; a larger file is not read (it reads as empty and
+    /// Save refuses to overwrite it).
+    static constexpr std::uintmax_t kMaxFileSize = 1u << 20;
+
     /// The file's lines; a file that does not exist reads as empty.
     static IniFile Load(const std::filesystem::path& path);
+    /// The lines of `text` (LF or CR LF line ends), to be saved to `path`.
+    static IniFile Parse(std::string_view text, std::filesystem::path path);
 
     /// The value of a key, or `fallback` when the section or key is missing.
     std::string Read(std::string_view section, std::string_view key, std::string_view fallback) const;
     /// Sets a key, adding it (and its section) when missing.
     void Write(std::string_view section, std::string_view key, std::string_view value);
-    /// Writes the whole file with CR LF line ends; false when it cannot be written.
+    /// Writes the whole file with CR LF line ends; false when it cannot be written or was too
+    /// large to be read.
     bool Save() const;
 
 private:
@@ -34,6 +42,7 @@ private:
 
     std::filesystem::path path_;
     std::vector<std::string> lines_;
+    bool tooLarge_ = false;
 };
 
 /// The per-user configuration file: "qxcon.ini" directly in $XDG_CONFIG_HOME, else in

@@ -60,6 +60,16 @@ TEST_F(IniFileTest, UnwritableFileReportsFailure) {
     EXPECT_FALSE(ini.Save());
 }
 
+TEST_F(IniFileTest, OversizedFileReadsAsEmptyAndIsNotOverwritten) {
+    const std::string big = "[FLK_INFO]\r\nCOLUMN1=SVM\r\n" + std::string(IniFile::kMaxFileSize, ';');
+    std::ofstream(dir / "qxcon.ini", std::ios::binary) << big;
+    IniFile ini = IniFile::Load(dir / "qxcon.ini");
+    EXPECT_EQ(ini.Read("FLK_INFO", "COLUMN1", "none"), "none");
+    ini.Write("FLK_INFO", "COLUMN1", "RMS %");
+    EXPECT_FALSE(ini.Save());
+    EXPECT_EQ(Slurp(dir / "qxcon.ini"), big);
+}
+
 TEST_F(IniFileTest, FlickerColumnsWithTheirDefaults) {
     std::ofstream(dir / "qxcon.ini", std::ios::binary) << "[FLK_INFO]\r\nCOLUMN2=SVM\r\nCOLUMN7=None\r\n";
     IniFile ini = IniFile::Load(dir / "qxcon.ini");
