@@ -11,5 +11,6 @@ int RunDevices(const std::vector<std::string>& words);
 int RunIlluminance(const std::vector<std::string>& words);
 int RunMeasure(const std::vector<std::string>& words);
 int RunPstLM(const std::vector<std::string>& words);
+int RunWatch(const std::vector<std::string>& words);
 
 }  // namespace quavix::cli

@@ -25,12 +25,18 @@ Commands:
       block) with the figures of each; --save writes the data file of the last one.
   pstlm [--save FILE] [--dark] [--json]
       The 180-second PstLM measurement (737280 samples at 4096 Hz), with progress on stderr.
+  watch [--seconds S] [--json]
+      One line per meter found or lost, as it happens: seconds since the start, "found" or
+      "lost", bridge serial, meter serial, model (--json: one JSON object per line). Runs for
+      S seconds, or until interrupted (Ctrl-C ends it, exit status 0). With --simulate the
+      seconds are the simulated meter's, which pass at once when S is given and at the pace of
+      real time when it is not.
 
   --dark measures the dark offsets of the four gain ranges first and prints them. A meter with
   a shutter closes it; for one without, you are asked to cover the sensor and to uncover it
   afterwards (Enter to go on), which needs a terminal on stdin.
 
-Meter options (devices, illuminance, measure, pstlm):
+Meter options (devices, illuminance, measure, pstlm, watch):
   --simulate SPEC   a simulated meter whose light is SPEC, terms separated by ";":
                     dc=V, sine=HZ:V, rect=HZ:DUTY:V (peak-to-peak), noise=V (RMS),
                     unplug=S (the meter is pulled out after S seconds of its time),
@@ -60,7 +66,7 @@ int main(int argc, char** argv) {
     }
     const std::map<std::string, int (*)(const std::vector<std::string>&)> commands = {
         {"analyse", RunAnalyse}, {"devices", RunDevices},   {"illuminance", RunIlluminance},
-        {"measure", RunMeasure}, {"pstlm", RunPstLM}};
+        {"measure", RunMeasure}, {"pstlm", RunPstLM},       {"watch", RunWatch}};
     const auto command = commands.find(words[0]);
     try {
         if (command == commands.end()) throw CliError{kExitUsage, "unknown command \"" + words[0] + "\" (try --help)"};
