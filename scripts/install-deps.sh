@@ -10,6 +10,8 @@ packages=(
   libfreexl-dev libzip-dev libpugixml-dev
   umockdev libumockdev-dev
   xvfb xauth imagemagick
+  librsvg2-bin desktop-file-utils appstream man-db dpkg-dev file
+  fonts-liberation2 poppler-utils
 )
 
 missing=()

@@ -70,7 +70,7 @@ bool FlickerSampler::MeasureDarkOffsets() {
 bool FlickerSampler::MeasureDarkBehindShutter() {
     const bool closed = shutter_(false);
     const bool measured = MeasureDarkOffsets();
-    darkValid = true;
+    darkValid = measured;
     const bool opened = shutter_(true);
     return closed && measured && opened;
 }

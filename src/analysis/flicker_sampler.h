@@ -36,16 +36,18 @@ public:
     bool ReadVolts(int range, std::uint32_t rate, std::uint32_t count, std::span<std::uint16_t> codes,
                    std::span<float> volts);
     /// Mean of 512 unsubtracted samples per range; the meter must see no light. A range whose
-    /// read fails gets offset 0 and makes the result false.
+    /// read fails (or is cancelled) gets offset 0 and makes the result false.
     bool MeasureDarkOffsets();
-    /// Closes the shutter, measures the dark offsets, marks them valid and opens the shutter
-    /// again; false when any of these steps failed (the offsets are marked valid all the same).
+    /// Closes the shutter, measures the dark offsets and opens the shutter again; the offsets are
+    /// marked valid only when every range was read, so an incomplete measurement is taken again.
+    /// False when any of these steps failed.
     bool MeasureDarkBehindShutter();
     /// The range with the largest unsaturated maximum (range 3 when none qualifies); keeps the
     /// current range after one read when its maximum lies between 1.0 V and 4.5 V.
     int ChooseGain();
     /// One capture of the working analyser's whole capacity, measuring the dark offsets behind the
-    /// shutter first when the meter has one and they are not valid.
+    /// shutter first when the meter has one and they are not valid (they are valid afterwards only
+    /// when every range was read, so a failed or cancelled measurement is taken again).
     bool AcquireBlock(bool autoGain, int range);
     /// Replaces the working analyser by one of the sampler's own; false when it cannot be created.
     bool ReplaceWorkingAnalyser(std::uint32_t sampleCount, std::uint32_t rate, std::uint32_t taps, double cutoffHz);

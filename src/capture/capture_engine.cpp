@@ -16,7 +16,9 @@ CaptureEngine::CaptureEngine(CaptureFunction capture, std::unique_ptr<PacingTime
 }
 
 CaptureEngine::~CaptureEngine() {
-    // Set directly rather than queued: a full command ring must not keep the worker alive.
+    // Set directly rather than queued: a full command ring must not keep the worker alive, nor
+    // must a capture that would run for a minute more.
+    cancel_ = true;
     {
         std::lock_guard lock(eventMutex_);
         quit_ = true;
@@ -42,9 +44,16 @@ bool CaptureEngine::SendCommand(std::uint16_t code) {
 
 void CaptureEngine::Start() { SendCommand(kStartSeries); }
 
-bool CaptureEngine::Stop() {
-    stopped_ = true;
-    return SendCommand(kEndSeries);
+bool CaptureEngine::Stop(std::chrono::milliseconds limit) {
+    std::unique_lock lock(eventMutex_);
+    if (!commands_.Push(kEndSeries)) return false;
+    // The capture the command may wait behind gives up; the worker lowers the flag when it
+    // handles the command, under the same lock, so it cannot be left raised for the next series.
+    cancel_ = true;
+    const std::uint64_t ticket = ++stopsSent_;
+    commandEvent_ = true;
+    event_.notify_all();
+    return stopHandled_.wait_for(lock, limit, [&] { return stopsHandled_ >= ticket; });
 }
 
 CaptureEngine::Wake CaptureEngine::WaitForEvent() {
@@ -68,7 +77,7 @@ void CaptureEngine::Worker() {
             case Wake::Command:
                 for (std::uint16_t code = 0; commands_.Pop(code);) {
                     if (code == kStartSeries) StartSeries();
-                    if (code == kEndSeries) running_ = false;
+                    if (code == kEndSeries) EndSeries();
                     if (code == kEndWorker) quit_ = true;
                 }
                 break;
@@ -103,6 +112,17 @@ void CaptureEngine::StartSeries() {
     running_ = true;  // last: whoever sees the series running sees it initialised
 }
 
+void CaptureEngine::EndSeries() {
+    stopped_ = true;
+    running_ = false;
+    {
+        std::lock_guard lock(eventMutex_);
+        cancel_ = false;
+        ++stopsHandled_;
+    }
+    stopHandled_.notify_all();
+}
+
 void CaptureEngine::Tick() {
     const int target = slot;
     if (target < 0) return;
@@ -111,13 +131,18 @@ void CaptureEngine::Tick() {
         ++missCount_;
         return;
     }
-    if (!capture_(target, autoGain, gainIndex, *block)) {
+    const bool ok = capture_(target, autoGain, gainIndex, *block, cancel_);
+    // A capture cancelled by Stop is no failure of the meter: the stop command that follows ends
+    // the series. The block is in the queue before the series is seen to end, so whoever waits
+    // for that may take the block back.
+    const bool failed = !ok && !cancel_;
+    if (failed) {
         failed_ = true;
         stopped_ = true;
-        running_ = false;
     }
     queues_.PutFilled(block);
     ++captureCount_;
+    if (failed) running_ = false;
 }
 
 }  // namespace quavix

@@ -11,6 +11,7 @@ PstLmWorker::PstLmWorker(CaptureFunction capture, std::function<void(const PstLm
 }
 
 PstLmWorker::~PstLmWorker() {
+    cancel_ = true;
     {
         std::lock_guard lock(mutex_);
         quit_ = true;
@@ -43,7 +44,8 @@ void PstLmWorker::Execute() {
         }
         FlickerAnalyser& a = *request.analyser;
         // A failed capture is not reported: the measurement goes on with what the analyser holds.
-        capture_(request.slot, request.autoGain, request.gainIndex, a);
+        capture_(request.slot, request.autoGain, request.gainIndex, a, cancel_);
+        if (cancel_) return;
         a.Analyse(request.filterOn);
         const auto pst = ComputePstLM(a.volts().first(a.sampleCount()), a.sampleRate());
         onResult_(PstLmResult{a.fundamentalHz, a.svm, pst});

@@ -35,7 +35,7 @@ struct PstLmResult {
 class PstLmWorker {
 public:
     PstLmWorker(CaptureFunction capture, std::function<void(const PstLmResult&)> onResult);
-    /// Ends the worker, after the measurement it may be running: there is no cancellation.
+    /// Cancels the measurement the worker may be running (no result is handed over) and ends it.
     ~PstLmWorker();
     PstLmWorker(const PstLmWorker&) = delete;
     PstLmWorker& operator=(const PstLmWorker&) = delete;
@@ -54,6 +54,7 @@ private:
     std::optional<PstLmRequest> pending_;
     bool quit_ = false;
     std::atomic<bool> running_{false};
+    std::atomic<bool> cancel_{false};
     std::thread worker_;
 };
 

@@ -28,17 +28,17 @@ std::optional<std::string_view> SectionName(std::string_view line) {
 
 }  // namespace
 
-IniFile IniFile::Load(const std::filesystem::path& path) {
+std::optional<IniFile> IniFile::Load(const std::filesystem::path& path) {
     std::error_code error;
-    const std::uintmax_t size = std::filesystem::file_size(path, error);
-    if (!error && size > kMaxFileSize) {
-        IniFile refused = Parse({}, path);
-        refused.tooLarge_ = true;
-        return refused;
-    }
+    const auto status = std::filesystem::status(path, error);
+    if (status.type() == std::filesystem::file_type::not_found) return Parse({}, path);
+    if (error || status.type() != std::filesystem::file_type::regular) return std::nullopt;
+    if (const auto size = std::filesystem::file_size(path, error); error || size > kMaxFileSize) return std::nullopt;
     std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
     std::ostringstream text;
     text << in.rdbuf();
+    if (in.bad()) return std::nullopt;
     return Parse(text.str(), path);
 }
 
@@ -104,15 +104,25 @@ void IniFile::Write(std::string_view section, std::string_view key, std::string_
 }
 
 bool IniFile::Save() const {
-    if (tooLarge_) return false;
     std::ostringstream text;
     for (const std::string& line : lines_) text << line << "\r\n";
-    std::error_code ignored;  // a missing folder is made; if it cannot be, opening the file fails below
-    if (path_.has_parent_path()) std::filesystem::create_directories(path_.parent_path(), ignored);
-    std::ofstream out(path_, std::ios::binary | std::ios::trunc);
-    out << text.str();
-    out.flush();
-    return static_cast<bool>(out);
+    std::error_code error;  // a missing folder is made; if it cannot be, opening the file fails below
+    if (path_.has_parent_path()) std::filesystem::create_directories(path_.parent_path(), error);
+    std::filesystem::path temporary = path_;
+    temporary += ".tmp";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out << text.str();
+        out.flush();
+        if (!out) {
+            std::filesystem::remove(temporary, error);
+            return false;
+        }
+    }
+    std::filesystem::rename(temporary, path_, error);
+    if (!error) return true;
+    std::filesystem::remove(temporary, error);
+    return false;
 }
 
 std::optional<std::filesystem::path> ConfigFilePath() {

@@ -15,12 +15,13 @@ namespace quavix {
 /// platform the format comes from; values are stored as they are, with no quoting or escaping.
 class IniFile {
 public:
-    /// Our configuration is a few hundred bytes; a larger file is not read (it reads as empty and
-    /// Save refuses to overwrite it).
+    /// Our configuration is a few hundred bytes; a larger file is not read.
     static constexpr std::uintmax_t kMaxFileSize = 1u << 20;
 
-    /// The file's lines; a file that does not exist reads as empty.
-    static IniFile Load(const std::filesystem::path& path);
+    /// The file's lines; a file that does not exist reads as empty. None when the file is there
+    /// but cannot be read, or is larger than kMaxFileSize: then nothing must be written over it
+    /// either.
+    static std::optional<IniFile> Load(const std::filesystem::path& path);
     /// The lines of `text` (LF or CR LF line ends), to be saved to `path`.
     static IniFile Parse(std::string_view text, std::filesystem::path path);
 
@@ -28,8 +29,9 @@ public:
     std::string Read(std::string_view section, std::string_view key, std::string_view fallback) const;
     /// Sets a key, adding it (and its section) when missing.
     void Write(std::string_view section, std::string_view key, std::string_view value);
-    /// Writes the whole file with CR LF line ends; false when it cannot be written or was too
-    /// large to be read.
+    /// Writes the whole file with CR LF line ends, into a temporary file beside it that then
+    /// replaces it, so that the old file stays whole until the new one is; false when it cannot
+    /// be written.
     bool Save() const;
 
 private:
@@ -42,7 +44,6 @@ private:
 
     std::filesystem::path path_;
     std::vector<std::string> lines_;
-    bool tooLarge_ = false;
 };
 
 /// The per-user configuration file: "qxcon.ini" directly in $XDG_CONFIG_HOME, else in

@@ -17,20 +17,26 @@ constexpr int kPingTries = 5;
 constexpr std::chrono::milliseconds kPingRetryPause{100};
 constexpr int kMinIntervalMs = 300;
 constexpr int kMaxIntervalMs = 2000;
+// How long closing a meter waits for the cancelled operation on it (the program's end allows 1 s).
+constexpr std::chrono::milliseconds kCloseWait{1000};
 
 }  // namespace
 
-// Counts one device operation on a record for as long as it runs.
+// Counts one device operation on a record for as long as it runs, with the caller's cancel flag
+// in place. The last operation on a record whose closing was handed over closes its handle.
 class DeviceList::BusyScope {
 public:
     BusyScope(DeviceList& list, std::shared_ptr<DeviceRecord> record) : list_(list), record_(std::move(record)) {}
     ~BusyScope() {
         if (!record_) return;
+        record_->cancel = nullptr;
+        bool closeNow = false;
         {
             std::lock_guard lock(list_.mutex_);
-            --record_->busy;
+            closeNow = --record_->busy == 0 && std::erase(list_.closeWhenIdle_, record_) > 0;
         }
         list_.idle_.notify_all();
+        if (closeNow) list_.transport_.Close(record_->bridgeHandle);
     }
     BusyScope(const BusyScope&) = delete;
     BusyScope& operator=(const BusyScope&) = delete;
@@ -44,7 +50,13 @@ private:
 
 DeviceList::DeviceList(UsbBridge& bridge, DeviceClock& clock) : bridge_(bridge), clock_(clock), transport_(bridge) {}
 
-DeviceList::~DeviceList() { Stop(); }
+DeviceList::~DeviceList() {
+    Stop();
+    // An operation whose meter was closed under it still refers to the list: it has been
+    // cancelled and gives up at its next poll or transfer, and the list outlives it.
+    std::unique_lock lock(mutex_);
+    idle_.wait(lock, [this] { return closeWhenIdle_.empty(); });
+}
 
 int DeviceList::ClampInterval(int intervalMs) { return std::clamp(intervalMs, kMinIntervalMs, kMaxIntervalMs); }
 
@@ -133,11 +145,14 @@ std::shared_ptr<DeviceRecord> DeviceList::FindOther(std::string_view text) {
     return nullptr;
 }
 
-DeviceList::BusyScope DeviceList::AcquireSlot(int slot) {
+DeviceList::BusyScope DeviceList::AcquireSlot(int slot, const std::atomic<bool>* cancel) {
     std::lock_guard lock(mutex_);
     std::shared_ptr<DeviceRecord> record;
     if (slot >= 0 && slot < kSlotCount && !slots_[slot].empty()) record = FindLocked(slots_[slot]);
-    if (record) ++record->busy;
+    if (record) {
+        ++record->busy;
+        record->cancel = cancel;
+    }
     return BusyScope(*this, std::move(record));
 }
 
@@ -160,8 +175,9 @@ bool DeviceList::MeasureDarkOffsets(int slot, FlickerAnalyser& analyser) {
     return ok;
 }
 
-bool DeviceList::CaptureFlicker(int slot, bool autoGain, int gainIndex, FlickerAnalyser& analyser) {
-    const BusyScope record = AcquireSlot(slot);
+bool DeviceList::CaptureFlicker(int slot, bool autoGain, int gainIndex, FlickerAnalyser& analyser,
+                                const std::atomic<bool>* cancel) {
+    const BusyScope record = AcquireSlot(slot, cancel);
     if (!record) return false;
     FlickerSampler& sampler = (*record).sampler;
     sampler.SetWorkingAnalyser(&analyser);
@@ -259,11 +275,18 @@ void DeviceList::CloseMeter(const std::string& bridgeSerial) {
                                      [&](const auto& r) { return r->bridgeSerial == bridgeSerial; });
         if (it == records_.end()) return;
         record = *it;
-        // Unlisted first, so that no new operation can start on it; then wait for those running.
+        // Unlisted first, so that no new operation can start on it; the one running is cancelled
+        // and gives up at its next poll or transfer. Should it outlast the wait, the handle is
+        // closed by that operation when it ends: the monitor and the program's end never wait for
+        // a whole capture.
         records_.erase(it);
         for (auto& slot : slots_)
             if (slot == bridgeSerial) slot.clear();
-        idle_.wait(lock, [&] { return record->busy == 0; });
+        record->closing = true;
+        if (!idle_.wait_for(lock, kCloseWait, [&] { return record->busy == 0; })) {
+            closeWhenIdle_.push_back(record);
+            return;
+        }
     }
     transport_.Close(record->bridgeHandle);
 }

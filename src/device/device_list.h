@@ -25,7 +25,8 @@ namespace quavix {
 /// The list and the slots are guarded by one mutex, held only while they are read or changed,
 /// never across an exchange with a meter. Records are shared: one that is being walked or
 /// captured from stays alive after it has left the list. Every device operation counts itself in
-/// the record's `busy`, and a record's bridge handle is closed only once `busy` is back to 0.
+/// the record's `busy`, and a record's bridge handle is closed only once `busy` is back to 0:
+/// closing cancels the operation and waits a bounded time, then leaves the close to it.
 class DeviceList {
 public:
     static constexpr int kSlotCount = 16;
@@ -65,7 +66,9 @@ public:
     /// covered. False when the meter failed; the ranges it could not read get offset 0.
     bool MeasureDarkOffsets(int slot, FlickerAnalyser& analyser);
     /// One flicker capture into the analyser's sample block; a gain index above 3 is used as 3.
-    bool CaptureFlicker(int slot, bool autoGain, int gainIndex, FlickerAnalyser& analyser);
+    /// It gives up, failing, at its next status poll or block fetch once `cancel` is raised.
+    bool CaptureFlicker(int slot, bool autoGain, int gainIndex, FlickerAnalyser& analyser,
+                        const std::atomic<bool>* cancel = nullptr);
 
     /// One poll: closes meters that are gone, then opens meters that arrived. The monitor thread
     /// runs it every interval; tests may run it directly.
@@ -75,7 +78,7 @@ public:
 private:
     class BusyScope;
 
-    BusyScope AcquireSlot(int slot);
+    BusyScope AcquireSlot(int slot, const std::atomic<bool>* cancel = nullptr);
     std::shared_ptr<DeviceRecord> OpenMeter(std::uint32_t index);
     void CloseMeter(const std::string& bridgeSerial);
     void MonitorLoop(int intervalMs);
@@ -92,6 +95,7 @@ private:
     std::condition_variable idle_;  // a record's busy count went down; also the stop request
     std::vector<std::shared_ptr<DeviceRecord>> records_;
     std::array<std::string, kSlotCount> slots_;
+    std::vector<std::shared_ptr<DeviceRecord>> closeWhenIdle_;  // closed, but an operation still runs
 
     std::atomic<bool> changed_{false};
     std::atomic<bool> stopRequest_{false};

@@ -42,6 +42,15 @@ struct DeviceRecord {
     std::mutex deviceLock;
     /// Device operations running on the record; closing waits until none is left.
     std::atomic<int> busy{0};
+    /// Raised when the record is being closed: the operation on it gives up.
+    std::atomic<bool> closing{false};
+    /// The flag with which the caller of the running operation may cancel it, or none.
+    std::atomic<const std::atomic<bool>*> cancel{nullptr};
+    /// Whether the running operation should give up, at its next status poll or block fetch.
+    bool CancelRequested() const {
+        const std::atomic<bool>* flag = cancel;
+        return closing || (flag && *flag);
+    }
 
     // Protocol state.
     std::uint16_t protocolVersion = 0;

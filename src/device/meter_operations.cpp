@@ -24,6 +24,7 @@ bool WaitReady(DeviceRecord& d, std::uint32_t budget, std::chrono::microseconds 
     const bool slowMeter = d.configKind < 4 || d.modelCode == 0xB4 || d.modelCode == 0xB6;
     const auto pause = slowMeter ? longPause : kFastPause;
     for (std::uint32_t busy = 1; busy == 1;) {
+        if (d.CancelRequested()) return false;
         const auto status = ReadStatus(d);
         if (!status) return false;
         busy = *status;
@@ -82,7 +83,7 @@ bool MeasureSpectrum(DeviceRecord& d, SpectralResult& result, std::uint32_t mode
 
 bool FetchFlickerBlock(DeviceRecord& d, int gainIndex, std::uint32_t rate, std::uint32_t count,
                        std::span<std::uint16_t> samples) {
-    if (count > samples.size()) return false;
+    if (count > samples.size() || d.CancelRequested()) return false;
     return FlickerStart(d, rate, count, static_cast<std::uint32_t>(gainIndex)) &&
            WaitReady(d, kFlickerBudget, kMeasurePause) && FlickerRead(d, samples.first(count));
 }

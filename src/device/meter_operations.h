@@ -23,8 +23,9 @@ inline constexpr std::chrono::microseconds kFilePause{1000};
 inline constexpr std::int32_t kMaxSpectralPoints = 1024;
 inline constexpr std::uint32_t kMaxPixels = 1024;
 
-/// Polls the status until the meter is idle: false when a status read fails or the countdown
-/// (budget, divided by 30 for model codes 0xBx) runs out. A pause follows every status read.
+/// Polls the status until the meter is idle: false when a status read fails, the countdown
+/// (budget, divided by 30 for model codes 0xBx) runs out or the operation is cancelled
+/// (DeviceRecord::CancelRequested, checked before every poll). A pause follows every status read.
 bool WaitReady(DeviceRecord& device, std::uint32_t budget, std::chrono::microseconds longPause);
 /// The short measure form for protocol 0x0102 and older and for a "TX4-C" before firmware
 /// 1.1.7 (no wait); otherwise the extended form followed by WaitReady.
@@ -38,7 +39,8 @@ bool ReadSpectralResult(DeviceRecord& device, SpectralResult& result);
 /// the measurement or the reading failed.
 bool MeasureSpectrum(DeviceRecord& device, SpectralResult& result, std::uint32_t mode, std::uint32_t timeSetting,
                      std::uint32_t reservedWord);
-/// FlickerStart, WaitReady, FlickerRead of `count` samples into the first entries of `samples`.
+/// FlickerStart, WaitReady, FlickerRead of `count` samples into the first entries of `samples`;
+/// nothing is sent when the operation is cancelled.
 bool FetchFlickerBlock(DeviceRecord& device, int gainIndex, std::uint32_t rate, std::uint32_t count,
                        std::span<std::uint16_t> samples);
 /// The shutter command, then 300 ms for the shutter to settle.

@@ -6,10 +6,11 @@
 #include "device/simulation/simulation_text.h"
 #include "ui/prompter.h"
 #include "shell/main_window.h"
+#include "shell/start_checks.h"
+#include "ui/skin.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
-#include <QDir>
 
 #include <cstdio>
 
@@ -47,15 +48,20 @@ std::unique_ptr<quavix::UsbBridge> OpenBridge(const QCommandLineParser& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
     QApplication::setApplicationName("Quavix");
+    QApplication::setApplicationVersion(QUAVIX_VERSION);
+    QApplication::setDesktopFileName("org.quavix.Quavix");
     QCommandLineParser args;
+    args.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);  // as Qt's own -platform, -style
     args.setApplicationDescription("Flicker measurement with a USB light meter.");
     args.addHelpOption();
+    args.addVersionOption();
     args.addOption({"simulate", "Attach a simulated meter whose light is <spec> (as quavix-cli).", "spec"});
     args.addOption({"usb-id", "Also look for USB meters with this ID.", "vid:pid"});
     args.addOption({"start", "Start continuous capture as soon as a meter is mounted."});
-    args.process(app);
+    if (const std::optional<int> status = quavix::EndBeforeWindow(args, argc, argv)) return *status;
+    const std::unique_ptr<QApplication> app = quavix::CreateApplication(argc, argv);
+    args.process(*app);
 
     // Shut-down order: the window (and with it the capture worker) goes first, then the device
     // list closes the meters, then the bridge.
@@ -65,7 +71,7 @@ int main(int argc, char** argv) {
     quavix::DialogPrompter prompter;
     quavix::MainWindow window(devices, prompter, quavix::CreatePeriodicTimer(std::chrono::seconds(1)),
                           {.startMonitor = true,
-                           .skinFolder = QDir(QApplication::applicationDirPath()).filePath("skin"),
+                           .skinFolder = quavix::SkinFolder(QApplication::applicationDirPath()),
                            .startOnMount = args.isSet("start")});
     if (!window.TakeInstanceLock()) return 0;  // another instance runs: end quietly
     window.show();

@@ -3,6 +3,7 @@
 
 #include "device/view/device_status_view.h"
 #include "device/view/mount_target_chooser.h"
+#include "reports/report_export.h"
 #include "ui/skin.h"
 #include "workspace/flicker_workspace.h"
 
@@ -10,6 +11,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QLabel>
+#include <QPushButton>
 #include <QTimer>
 
 namespace quavix {
@@ -36,6 +38,10 @@ MainWindow::MainWindow(DeviceList& devices, Prompter& prompter, std::unique_ptr<
     mountChooser_ = std::make_unique<MountTargetChooser>(*workspace->deviceStatus->tree(),
                                              workspace->deviceStatus->deviceItems());
     setCentralWidget(workspace);
+    // Both export buttons of the workspace lead to the report.
+    reportExport_ = std::make_unique<ReportExport>(*workspace, prompter, ReportPictureFolder(ReportPictureFolder::DefaultPath()), this);
+    for (QPushButton* button : {workspace->exportButton, workspace->reportButton})
+        connect(button, &QPushButton::clicked, this, [this] { reportExport_->Export(); });
     mountTimer = new QTimer(this);
     mountTimer->setInterval(kTimerMs);
     connect(mountTimer, &QTimer::timeout, this, [this] { MountTimerTick(); });
@@ -65,7 +71,8 @@ bool MainWindow::Listed(const DeviceRecord& record) {
 }
 
 void MainWindow::MountTimerTick() {
-    if (!formReady_) return;
+    // A mount's prompts run the event loop: the tick waits until the mount is over.
+    if (!formReady_ || mounting_ || workspace->attaching()) return;
     // A mounted meter that has left the list is let go at once, whatever else is attached.
     if (mountedDevice_ && !Listed(*mountedDevice_)) UnmountDevice();
     if (!devices_.Changed()) return;
@@ -80,6 +87,7 @@ void MainWindow::MountTimerTick() {
 }
 
 void MainWindow::MountDevice(bool autoConnection) {
+    if (mounting_) return;
     const int count = devices_.Count();
     if (mountedDevice_) UnmountDevice();
     std::shared_ptr<DeviceRecord> target;
@@ -92,7 +100,11 @@ void MainWindow::MountDevice(bool autoConnection) {
     if (!target) return;
     mountedDevice_ = target;
     mountedSlot_ = devices_.SlotForSerial(target->bridgeSerial);
+    mounting_ = true;
     workspace->AttachDevice(target, mountedSlot_);
+    mounting_ = false;
+    // The attach may have asked the user, and the meter may have left meanwhile.
+    if (target->closing || !Listed(*target)) return UnmountDevice();
     workspace->deviceNameLabel->setText("Dev : " + QString::fromStdString(target->meterSerial));
     if (options_.startOnMount && !workspace->capturing()) {
         workspace->controlPages->setCurrentIndex(0);
@@ -103,15 +115,16 @@ void MainWindow::MountDevice(bool autoConnection) {
 void MainWindow::UnmountDevice() {
     if (!mountedDevice_) return;
     mountedDevice_.reset();
+    // The workspace stops the capture worker and waits for it before the slot goes.
+    workspace->AttachDevice(nullptr, -1);
     devices_.ReleaseSlot(mountedSlot_);
     mountedSlot_ = -1;
-    workspace->AttachDevice(nullptr, -1);
     workspace->deviceNameLabel->setText("Dev : ");
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-    // Shut-down order: the capture series first (the worker may be inside a capture), then the
-    // device list (the monitor ends, every meter is closed).
+    // Shut-down order: the capture series first (its capture is cancelled; at most 20 s), then
+    // the device list (the monitor ends, every meter is closed and what runs on it cancelled).
     mountTimer->stop();
     workspace->StopCapture();
     devices_.Stop();

@@ -16,6 +16,7 @@ namespace quavix {
 
 class FlickerWorkspace;
 class MountTargetChooser;
+class ReportExport;
 
 /// Runs on the user-interface thread. It meets the monitor thread only through the device list
 /// (Changed, Count, the records), and the capture worker only through the
@@ -47,6 +48,7 @@ public:
     FlickerWorkspace* workspace;
     std::shared_ptr<DeviceRecord> mountedDevice() const { return mountedDevice_; }
     int mountedSlot() const { return mountedSlot_; }
+    ReportExport& reportExport() { return *reportExport_; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -61,7 +63,9 @@ private:
     std::shared_ptr<DeviceRecord> mountedDevice_;
     int mountedSlot_ = -1;
     std::unique_ptr<MountTargetChooser> mountChooser_;
+    std::unique_ptr<ReportExport> reportExport_;
     bool formReady_ = false;
+    bool mounting_ = false;
     QTimer* mountTimer;
 };
 

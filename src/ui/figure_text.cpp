@@ -82,6 +82,15 @@ QString FormatTrimmed(double value, int decimals) {
     return text;
 }
 
+QString FormatGrouped(double value, int decimals) {
+    QString text = FormatTrimmed(value, decimals);
+    const qsizetype digitsStart = text.startsWith('-') ? 1 : 0;
+    qsizetype point = text.indexOf('.');
+    if (point < 0) point = text.size();
+    for (qsizetype at = point - 3; at > digitsStart; at -= 3) text.insert(at, ',');
+    return text;
+}
+
 QString FigureText(const QString& name, const FlickerAnalyser* analyser) {
     if (!analyser) return "0.0000";
     if (name == "Frequnecy" || name == "Freq") return FormatGeneral(analyser->fundamentalHz);

@@ -21,6 +21,9 @@ QString FormatGeneral(double value);
 /// At most `decimals` decimals, trailing zeros dropped, at least one integer digit ("0.#####").
 QString FormatTrimmed(double value, int decimals);
 
+/// FormatTrimmed with the integer digits grouped by threes with "," ("#,##0.#####").
+QString FormatGrouped(double value, int decimals);
+
 /// Exactly `decimals` decimals ("0.000"), halves rounded away from zero.
 QString FormatFixed(double value, int decimals);
 

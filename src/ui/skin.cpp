@@ -1,4 +1,4 @@
-/// @brief The program's look: a style sheet from the skin folder beside the program.
+/// @brief The program's look: a style sheet from the skin folder.
 #include "ui/skin.h"
 
 #include <QApplication>
@@ -6,6 +6,12 @@
 #include <QFile>
 
 namespace quavix {
+
+QString SkinFolder(const QString& programFolder) {
+    const QDir program(programFolder);
+    if (program.exists("skin")) return program.filePath("skin");
+    return QDir::cleanPath(program.filePath(QUAVIX_DATA_FROM_PROGRAM "/skin"));
+}
 
 bool ActivateSkin(const QString& folder, const QString& name) {
     QFile sheet(QDir(folder).filePath(name + ".qss"));

@@ -1,9 +1,14 @@
-/// @brief The program's look: a style sheet from the skin folder beside the program.
+/// @brief The program's look: a style sheet from the skin folder.
 #pragma once
 
 #include <QString>
 
 namespace quavix {
+
+/// Where the skins lie for a program in `programFolder`: the folder "skin" beside it when there
+/// is one (the build tree), else the installed data folder (share/quavix/skin, reached from the
+/// program's own folder so that the whole installation can move).
+QString SkinFolder(const QString& programFolder);
 
 /// Applies "<folder>/<name>.qss" to the whole application; false (and the plain look) when the
 /// file cannot be read.

@@ -108,7 +108,9 @@ void FigureChoiceDialog::ApplyFlickerLayout() {
 void FigureChoiceDialog::LoadChosenList() {
     const auto path = ConfigFilePath();
     if (!path) return;
-    const FlickerColumns columns = ReadFlickerColumns(IniFile::Load(*path));
+    const auto ini = IniFile::Load(*path);
+    if (!ini) return prompter_.ShowMessage(QStringLiteral("read file error(ini)"));
+    const FlickerColumns columns = ReadFlickerColumns(*ini);
     chosenList_->clear();
     for (int i = 0; i < kFlickerColumns; ++i)
         chosenList_->addItem(QStringLiteral(" %1. ").arg(i + 1) + QString::fromStdString(columns[i]));
@@ -158,9 +160,11 @@ void FigureChoiceDialog::CommitClicked() {
         FlickerColumns columns;
         for (int i = 0; i < kFlickerColumns; ++i)
             columns[i] = chosenList_->item(i)->text().mid(kRowPrefixLength, kStoredNameLength).toStdString();
-        IniFile ini = IniFile::Load(*path);
-        WriteFlickerColumns(ini, columns);
-        if (!ini.Save()) {
+        auto ini = IniFile::Load(*path);
+        // A file that cannot be read is not written over: what else it holds would be lost.
+        if (!ini) return prompter_.ShowMessage(QStringLiteral("read file error(ini)"));
+        WriteFlickerColumns(*ini, columns);
+        if (!ini->Save()) {
             // The choice is not lost: the user may retry or cancel.
             prompter_.ShowMessage(QStringLiteral("Unable to write to ") + QString::fromStdString(path->string()));
             return;

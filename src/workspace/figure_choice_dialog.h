@@ -37,8 +37,8 @@ public:
     void TakeNameClicked();
     void MoveUpClicked();
     void MoveDownClicked();
-    /// Writes the seven names (cut to 30 characters) to the file and closes; stays open if the
-    /// file cannot be written.
+    /// Writes the seven names (cut to 30 characters) to the file and closes; stays open, writing
+    /// nothing, if the file cannot be read or written.
     void CommitClicked();
     void CancelClicked();
 

@@ -1,9 +1,12 @@
 /// @brief The workspace's three charts: the time wave, the amplitude spectrum and the JEITA levels.
 #include "workspace/flicker_charts.h"
 
+#include "ui/figure_text.h"
+
 #include <qcustomplot.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace quavix {
 
@@ -18,6 +21,42 @@ const QColor kFilteredWave(255, 255, 0);
 const QColor kMark(255, 0, 0);
 const QColor kSpectrum(255, 128, 0);
 const QColor kJeita(255, 128, 64);
+
+// Tick labels in the number format "#,##0" followed by up to `decimals` decimals, as many ticks as
+// the axis has room for: labels never run into each other, however narrow the chart.
+class GroupedTicker final : public QCPAxisTicker {
+public:
+    GroupedTicker(const QCPAxis* axis, int decimals) : axis_(axis), decimals_(decimals) {}
+
+protected:
+    double getTickStep(const QCPRange& range) override {
+        const bool horizontal = axis_->orientation() == Qt::Horizontal;
+        const int length = horizontal ? axis_->axisRect()->width() : axis_->axisRect()->height();
+        setTickCount(std::max(3, length / (horizontal ? kPixelsPerLabel : kPixelsPerLine)));
+        return QCPAxisTicker::getTickStep(range);
+    }
+    QString getTickLabel(double tick, const QLocale&, QChar, int) override { return FormatGrouped(tick, decimals_); }
+
+private:
+    // Room for the longest label ("16,384", "0.0000305") with a gap, and for one line of text.
+    static constexpr int kPixelsPerLabel = 70;
+    static constexpr int kPixelsPerLine = 40;
+    const QCPAxis* axis_;
+    int decimals_;
+};
+
+void UseGroupedLabels(QCustomPlot* chart) {
+    chart->xAxis->setTicker(QSharedPointer<GroupedTicker>::create(chart->xAxis, 7));
+    chart->yAxis->setTicker(QSharedPointer<GroupedTicker>::create(chart->yAxis, 5));
+}
+
+// QCustomPlot refuses an empty range: equal ends show that value in the middle of a range 1 %
+// of its size wide (0.01 wide around 0).
+QCPRange ViewRange(double minimum, double maximum) {
+    if (maximum > minimum) return QCPRange(minimum, maximum);
+    const double half = minimum != 0.0 ? std::abs(minimum) * 0.005 : 0.005;
+    return QCPRange(minimum - half, minimum + half);
+}
 
 QCustomPlot* MakeChart(QWidget* parent, const QString& bottomTitle, const QString& leftTitle) {
     auto* chart = new QCustomPlot(parent);
@@ -64,8 +103,13 @@ FlickerCharts::FlickerCharts(QWidget* parent)
     jeita_->setPen(QPen(kJeita));
     jeita_->setBrush(kJeita);
     jeita_->setWidthType(QCPBars::wtPlotCoords);
+    UseGroupedLabels(timeWaveChart_);
+    UseGroupedLabels(spectrumChart_);
+    auto tenDecibels = QSharedPointer<QCPAxisTickerFixed>::create();
+    tenDecibels->setTickStep(10.0);
+    tenDecibels->setScaleStrategy(QCPAxisTickerFixed::ssNone);
+    jeitaChart_->yAxis->setTicker(tenDecibels);
     jeitaChart_->yAxis->setRange(-120, 0);
-    jeitaChart_->yAxis->ticker()->setTickCount(12);
 }
 
 void FlickerCharts::Clear() {
@@ -87,7 +131,16 @@ void FlickerCharts::DrawTimeWave(const FlickerAnalyser& a, bool filtered, int fi
     QCPGraph* wave = filtered ? filteredWave_ : rawWave_;
     if (!filtered) rawWave_->setPen(QPen(overExposed ? kOverExposed : kRawWaveNormal));
     wave->setData(t, v, true);
-    if (timeAxisAutomatic_) timeWaveChart_->xAxis->setRange(0, n > 1 ? t[n - 1] : 1.0);
+    FitTimeAxes();
+}
+
+void FlickerCharts::FitTimeAxes() {
+    if (timeAxisAutomatic_) {
+        const QCPGraph* wave = rawWave_->dataCount() > 0 ? rawWave_ : filteredWave_;
+        bool found = false;
+        const QCPRange keys = wave->getKeyRange(found);
+        timeWaveChart_->xAxis->setRange(0, found && keys.upper > 0 ? keys.upper : 1.0);
+    }
     if (levelAxisAutomatic_) timeWaveChart_->yAxis->rescale();
 }
 
@@ -140,13 +193,15 @@ void FlickerCharts::ClearMark() {
 
 void FlickerCharts::SetTimeAxis(bool automatic, double minimum, double maximum) {
     timeAxisAutomatic_ = automatic;
-    if (!automatic) timeWaveChart_->xAxis->setRange(minimum, maximum);
+    if (!automatic) timeWaveChart_->xAxis->setRange(ViewRange(minimum, maximum));
+    FitTimeAxes();
     timeWaveChart_->replot(QCustomPlot::rpQueuedReplot);
 }
 
 void FlickerCharts::SetLevelAxis(bool automatic, double minimum, double maximum) {
     levelAxisAutomatic_ = automatic;
-    if (!automatic) timeWaveChart_->yAxis->setRange(minimum, maximum);
+    if (!automatic) timeWaveChart_->yAxis->setRange(ViewRange(minimum, maximum));
+    FitTimeAxes();
     timeWaveChart_->replot(QCustomPlot::rpQueuedReplot);
 }
 

@@ -34,6 +34,8 @@ public:
     /// A horizontal line at level y from 0 to `seconds` on the time wave; replaces the last.
     void ShowMark(double y, double seconds);
     void ClearMark();
+    /// Manual (minimum to maximum; equal ends show that value in the middle of a narrow range) or
+    /// automatic ranges of the time wave's axes; automatic fits the wave drawn now at once.
     void SetTimeAxis(bool automatic, double minimum = 0, double maximum = 0);
     void SetLevelAxis(bool automatic, double minimum = 0, double maximum = 0);
 
@@ -48,6 +50,9 @@ public:
     void Replot();
 
 private:
+    /// The automatic axes of the time wave around the wave drawn now.
+    void FitTimeAxes();
+
     QCustomPlot* timeWaveChart_;
     QCustomPlot* spectrumChart_;
     QCustomPlot* jeitaChart_;

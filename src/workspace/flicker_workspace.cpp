@@ -21,15 +21,12 @@
 #include <QTimer>
 
 #include <algorithm>
-#include <thread>
 
 namespace quavix {
 
 namespace {
 
 constexpr int kFilterLength = 100;
-constexpr int kStopChecks = 200;
-constexpr std::chrono::milliseconds kStopCheckPause{100};
 
 }  // namespace
 
@@ -38,8 +35,8 @@ FlickerWorkspace::FlickerWorkspace(const QString& title, DeviceList& devices, Pr
     : QWidget(parent), devices_(devices), prompter_(prompter) {
     setObjectName("fFlicker");
     captureEngine_ = CreateCaptureEngine(
-        [&devices](int slot, bool autoGain, int gain, FlickerAnalyser& block) {
-            return devices.CaptureFlicker(slot, autoGain, gain, block);
+        [&devices](int slot, bool autoGain, int gain, FlickerAnalyser& block, const std::atomic<bool>& cancel) {
+            return devices.CaptureFlicker(slot, autoGain, gain, block, &cancel);
         },
         std::move(pacer));
     charts_ = std::make_unique<FlickerCharts>(this);
@@ -139,32 +136,43 @@ void FlickerWorkspace::ApplySettingsClicked() { settingsChanged_ = true; }
 // ---- Meters -----------------------------------------------------------------------------------
 
 void FlickerWorkspace::AttachDevice(std::shared_ptr<DeviceRecord> record, int slot) {
+    // The series' worker lets go of the old meter (and of its blocks) before anything changes.
+    if (meterUse_.owner() == MeterUse::Owner::CaptureSeries) StopCapture();
     device_ = std::move(record);
-    deviceSlot_ = slot;
-    if (!device_) {
-        // The series cannot go on without its meter; `capturing` stays on until the user or the
-        // next meter changes it.
-        captureEngine_->Stop();
-        return;
-    }
-    ApplySettings();
-    OfferDarkCalibration();
-    if (capturing_ && !StartCapture()) {
+    deviceSlot_ = device_ ? slot : -1;
+    // Without a meter, `capturing` stays on until the user or the next meter changes it.
+    if (!device_) return;
+    DeviceRecord& d = *device_;
+    illuminanceName->setText(d.hasShutter && d.modelName != "TX4-AX" ? "Lv" : "Lux");
+    attaching_ = true;
+    const bool ready = ApplySettings() != nullptr;
+    if (ready) OfferDarkCalibration();
+    attaching_ = false;
+    // Settings that cannot be applied (the user has been told) end the series too.
+    if (capturing_ && (!ready || !StillAttached(device_) || !StartCapture())) {
         capturing_ = false;
         UpdateCaptureButton();
     }
 }
 
+bool FlickerWorkspace::StillAttached(const std::shared_ptr<DeviceRecord>& meter) const {
+    return meter && meter == device_ && !meter->closing;
+}
+
 void FlickerWorkspace::OfferDarkCalibration() {
-    DeviceRecord& d = *device_;
-    illuminanceName->setText(d.hasShutter && d.modelName != "TX4-AX" ? "Lv" : "Lux");
-    if (d.hasShutter) return;  // such a meter darkens itself when it needs to
-    if (!prompter_.AskYesNo("Warring", "Start Dark calibration?")) return;
-    d.sampler.darkValid = false;
+    const std::shared_ptr<DeviceRecord> meter = device_;
+    if (meter->hasShutter) return;  // such a meter darkens itself when it needs to
+    if (!prompter_.AskYesNo("Warring", "Start Dark calibration?") || !StillAttached(meter)) return;
+    if (!meterUse_.TryAcquire(MeterUse::Owner::DarkCalibration)) return;
+    meter->sampler.darkValid = false;
     prompter_.ShowMessage("Please put cover on device");
-    devices_.DarkCalibrate(devices_.SlotForMeterSerial(d.meterSerial));
-    d.sampler.MeasureDarkOffsets();
-    prompter_.ShowMessage("Dark calibration finished!");
+    const bool measured = StillAttached(meter);
+    if (measured) {
+        devices_.DarkCalibrate(devices_.SlotForMeterSerial(meter->meterSerial));
+        meter->sampler.MeasureDarkOffsets();
+    }
+    meterUse_.Release(MeterUse::Owner::DarkCalibration);
+    if (measured && StillAttached(meter)) prompter_.ShowMessage("Dark calibration finished!");
 }
 
 // ---- Continuous capture ----------------------------------------------------------------------
@@ -185,11 +193,16 @@ void FlickerWorkspace::UpdateCaptureButton() {
 }
 
 bool FlickerWorkspace::StartCapture() {
-    // The old block may be released only once the worker has let go of it.
-    if (captureEngine_->running() && !StopCapture()) return false;
+    // The old block may be released only once the worker has let go of it, and the meter and the
+    // tank's analyser only once nobody else uses them.
+    if (meterUse_.owner() == MeterUse::Owner::CaptureSeries && !StopCapture()) return false;
+    if (!meterUse_.TryAcquire(MeterUse::Owner::CaptureSeries)) return false;
     auto buffer = ApplySettings();
-    auto tankAnalyser = ApplySettings();
-    if (!buffer || !tankAnalyser) return false;
+    auto tankAnalyser = buffer ? ApplySettings() : nullptr;  // a bad setting is reported once
+    if (!tankAnalyser) {
+        meterUse_.Release(MeterUse::Owner::CaptureSeries);
+        return false;
+    }
     captureBuffer_ = std::move(buffer);
     tank_.SetAnalyser(std::move(tankAnalyser));
     CaptureEngine& engine = *captureEngine_;
@@ -203,15 +216,15 @@ bool FlickerWorkspace::StartCapture() {
 }
 
 bool FlickerWorkspace::StopCapture() {
-    captureEngine_->Stop();
-    // The start command may still be queued: wait until the worker has taken the stop as well.
-    for (int check = 0; check < kStopChecks && captureEngine_->running(); ++check)
-        std::this_thread::sleep_for(kStopCheckPause);
-    return !captureEngine_->running();
+    // The worker handles the stop after any start still queued, cancelling the capture it is in.
+    if (!captureEngine_->Stop()) return false;
+    captureEngine_->queues().Clear();
+    meterUse_.Release(MeterUse::Owner::CaptureSeries);
+    return true;
 }
 
 void FlickerWorkspace::CaptureTimerTick() {
-    if (device_ && capturing_) CaptureStep();
+    if (device_ && capturing_ && !attaching_) CaptureStep();
 }
 
 bool FlickerWorkspace::IsOverExposed(const FlickerAnalyser& analyser) {
@@ -239,6 +252,7 @@ void FlickerWorkspace::CaptureStep() {
     if (tank_.RecordBlock(*block, device_->modelName, device_->meterSerial)) tank_.analyser()->gainIndex = gain;
     captureEngine_->queues().PutFree(block);
     if (captureEngine_->failed()) {
+        StopCapture();  // the worker ended the series itself: this lets go of the meter
         capturing_ = false;
         UpdateCaptureButton();
         prompter_.ShowMessage("Device was disconnected!");
@@ -260,7 +274,9 @@ void FlickerWorkspace::RedrawCharts(const FlickerAnalyser& analyser) {
 void FlickerWorkspace::LoadFigureNames() {
     const auto path = ConfigFilePath();
     if (!path) return;
-    figureRows_->SetNames(ReadFlickerColumns(IniFile::Load(*path)));
+    const auto ini = IniFile::Load(*path);
+    if (!ini) return prompter_.ShowMessage("read file error(ini).");
+    figureRows_->SetNames(ReadFlickerColumns(*ini));
 }
 
 void FlickerWorkspace::LayoutFigureRows(const FlickerAnalyser* analyser) { figureRows_->Layout(analyser); }

@@ -8,6 +8,7 @@
 #include "workspace/figure_rows.h"
 #include "workspace/flicker_charts.h"
 #include "workspace/measurement_settings.h"
+#include "workspace/meter_use.h"
 
 #include <QWidget>
 
@@ -33,7 +34,10 @@ class FigureChoiceDialog;
 /// Everything here runs on the user-interface thread. It meets the capture engine's worker only
 /// through the engine's block ring and flags: a block is the frame's between GetFilled and
 /// PutFree, the worker's between GetFree and PutFilled; the engine settings are written only while
-/// no series runs. It never waits on a meter, except in StopCapture (up to 20 s for the worker).
+/// no series runs. It never waits on a meter, except in StopCapture (up to 20 s for the worker,
+/// which cancels the capture it is in). The attached meter has one user at a time (meterUse()).
+/// Prompts run the event loop: while an attach asks the user, the capture timer does nothing,
+/// and after every prompt the frame checks that its meter is still attached.
 class FlickerWorkspace : public QWidget {
 public:
     /// `pacer` paces the capture engine (once a second in the program).
@@ -42,10 +46,14 @@ public:
     ~FlickerWorkspace() override;
 
     // Used by the main window.
-    /// A meter opened (record and slot) or closed (none and -1).
+    /// A meter opened (record and slot) or closed (none and -1). Closing stops the capture worker
+    /// and waits for it, so the caller may release the slot afterwards.
     void AttachDevice(std::shared_ptr<DeviceRecord> record, int slot);
-    /// Stops the capture engine and waits for it to go idle; false when it did not.
+    /// Stops the capture engine, cancelling its capture, and waits for it to go idle; then the
+    /// block queues are emptied and the meter is free. False when the worker did not stop.
     bool StopCapture();
+    /// True while an attach runs, prompts included: timers must leave the meters alone.
+    bool attaching() const { return attaching_; }
     /// Called by the "Mount" button with the state of "Auto Connection".
     std::function<void(bool autoConnection)> mountRequested;
 
@@ -86,6 +94,7 @@ public:
     int captureInterval() const;
     const std::shared_ptr<DeviceRecord>& device() const { return device_; }
     CaptureEngine& captureEngine() { return *captureEngine_; }
+    MeterUse& meterUse() { return meterUse_; }
     CurrentMeasurement& tank() { return tank_; }
     FlickerCharts& charts() { return *charts_; }
     FigureRows& figureRows() { return *figureRows_; }
@@ -95,6 +104,9 @@ public:
     QCheckBox* autoConnectionCheck;
     QPushButton* mountButton;
     QPushButton* pstCaptureButton;
+    QLabel* pstLmValue;           ///< the PstLM result row's value, "0.0000" until a run has finished
+    QPushButton* exportButton;    ///< "Export File" of the PstLM tab
+    QPushButton* reportButton;    ///< the report icon of the View tab
     DeviceStatusView* deviceStatus;
     QTabWidget* controlPages;
     OptionTab* optionTab;
@@ -121,6 +133,8 @@ private:
     QWidget* BuildPstTab();
     QWidget* BuildDeviceTab(const QString& title);
     void OfferDarkCalibration();
+    /// Whether `meter` is still the attached meter and still open (prompts let both change).
+    bool StillAttached(const std::shared_ptr<DeviceRecord>& meter) const;
     /// A whole number from an edit; none (after the user has been told) when it is not one.
     std::optional<int> WholeNumber(const QLineEdit& edit);
     std::optional<double> RealNumber(const QLineEdit& edit);
@@ -132,6 +146,8 @@ private:
     std::shared_ptr<DeviceRecord> device_;
     int deviceSlot_ = -1;
     MeasurementSettings settings_;
+    MeterUse meterUse_;
+    bool attaching_ = false;
     bool capturing_ = false;
     bool settingsChanged_ = false;
     bool overExposed_ = false;

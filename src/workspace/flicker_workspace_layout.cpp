@@ -174,6 +174,7 @@ QWidget* FlickerWorkspace::BuildViewTab() {
                              Icon{"figureChoiceButton", QStyle::SP_FileDialogContentsView}}) {
         auto* button = Named(new QPushButton(style()->standardIcon(icon.pixmap), QString()), icon.name);
         buttonRow->addWidget(button);
+        if (button->objectName() == "reportButton") reportButton = button;
         edit = button;
     }
     figureRows_->SetFooter(buttons);
@@ -192,7 +193,8 @@ QWidget* FlickerWorkspace::BuildPstTab() {
     pstPanel->setGeometry(0, 0, kControlColumnWidth - 10, 366);
     const int width = pstPanel->width() * 10 / 21;
     const QStringList names = {"Frequency", "SVM", "PstLM"};
-    for (int i = 0; i < names.size(); ++i) ValuePair(pstPanel, names[i], "0.0000", QRect(5, i * 60 + 30, 2 * width, 40));
+    for (int i = 0; i < names.size(); ++i)  // the last row's value is PstLM's
+        pstLmValue = ValuePair(pstPanel, names[i], "0.0000", QRect(5, i * 60 + 30, 2 * width, 40)).second;
     auto* progress = Named(new QProgressBar(pstPanel), "pstProgress");
     progress->setGeometry(24, 216, 281, 5);
     progress->setTextVisible(false);
@@ -201,7 +203,8 @@ QWidget* FlickerWorkspace::BuildPstTab() {
     pstCaptureButton = Named(new QPushButton("     Capture    ", pstPanel), "pstCaptureButton");
     pstCaptureButton->setGeometry(24, 250, 160, 36);
     Named(new QPushButton("Dark Calibration", pstPanel), "pstDarkCalibrationButton")->setGeometry(194, 250, 160, 36);
-    Named(new QPushButton("    Export File    ", pstPanel), "exportButton")->setGeometry(24, 300, 160, 36);
+    exportButton = Named(new QPushButton("    Export File    ", pstPanel), "exportButton");
+    exportButton->setGeometry(24, 300, 160, 36);
     return tab;
 }
 

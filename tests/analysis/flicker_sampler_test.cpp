@@ -196,6 +196,26 @@ TEST(FlickerSampler, DarkBehindShutterReportsEveryFailingStep) {
     EXPECT_EQ(sensor.log.size(), steps.size() + 1);
 }
 
+// A dark measurement that could not read every range (the meter failed, or the capture was
+// cancelled) is not taken as valid: the next capture measures again behind the shutter.
+TEST(FlickerSampler, AnIncompleteDarkMeasurementIsTakenAgain) {
+    auto analyser = CreateAnalyser(1024, 32768, 100, 1000);
+    FlickerSampler sampler;
+    FakeSensor sensor;
+    sensor.code.fill(CodeFor(2.0));
+    sensor.code[2] = std::nullopt;
+    sensor.BindTo(sampler, true);
+    sampler.SetWorkingAnalyser(analyser.get());
+    sampler.AcquireBlock(false, 1);
+    EXPECT_FALSE(sampler.darkValid);
+
+    sensor.code[2] = CodeFor(2.0);
+    sensor.log.clear();
+    ASSERT_TRUE(sampler.AcquireBlock(false, 1));
+    EXPECT_EQ(sensor.log.front(), "shutter close");
+    EXPECT_TRUE(sampler.darkValid);
+}
+
 TEST_F(SamplerTest, CaptureWithoutShutterAndWithAutomaticGain) {
     sensor.code = {CodeFor(0.5), CodeFor(2.5), CodeFor(0.6), CodeFor(0.1)};
     ASSERT_TRUE(sampler.AcquireBlock(true, 0));

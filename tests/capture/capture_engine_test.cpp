@@ -60,7 +60,14 @@ protected:
         auto manual = std::make_unique<ManualTimer>();
         timer = manual.get();
         engine = CreateCaptureEngine(
-            [this](int slot, bool autoGain, int gain, FlickerAnalyser& block) {
+            [this](int slot, bool autoGain, int gain, FlickerAnalyser& block, const std::atomic<bool>& cancel) {
+                // A capture that lasts until it is cancelled, while the test holds it.
+                heldCaptureRunning = holdCapture.load();
+                while (holdCapture && !cancel) std::this_thread::yield();
+                if (holdCapture) {
+                    sawCancel = true;
+                    return false;
+                }
                 lastSlot = slot;
                 lastAutoGain = autoGain;
                 lastGain = gain;
@@ -90,6 +97,9 @@ protected:
     std::unique_ptr<FlickerAnalyser> block = CreateAnalyser(1024, 1024, 100, 1000);
     std::atomic<int> captures{0};
     std::atomic<bool> succeed{true};
+    std::atomic<bool> holdCapture{false};
+    std::atomic<bool> heldCaptureRunning{false};
+    std::atomic<bool> sawCancel{false};
     std::atomic<int> lastSlot{-1}, lastGain{-1};
     std::atomic<bool> lastAutoGain{true};
 };
@@ -108,14 +118,58 @@ TEST_F(EngineTest, EachTickCapturesOneBlockWithTheSettings) {
 
 TEST_F(EngineTest, StartAndStopWithinTheFirstSecondCapturesNothing) {
     StartWithBlock();
-    EXPECT_TRUE(engine->Stop());
-    ASSERT_TRUE(Eventually([&] { return !engine->running(); }));
+    EXPECT_TRUE(engine->Stop());  // returns once the worker has ended the series
+    EXPECT_FALSE(engine->running());
+    EXPECT_TRUE(engine->stopped());
     EXPECT_TRUE(timer->active());
     // The next tick finds the series stopped and deletes the timer.
     timer->Fire();
     ASSERT_TRUE(Eventually([&] { return !timer->active(); }));
     EXPECT_EQ(captures, 0);
     EXPECT_EQ(engine->queues().GetFilled(), nullptr);
+}
+
+// Stop sent right behind Start, before the worker has taken either: the series ends all the same,
+// and the ticks that follow capture nothing.
+TEST_F(EngineTest, StopRightAfterStartStopsTheSeries) {
+    for (int trial = 0; trial < 200; ++trial) {
+        engine->queues().Clear();
+        engine->queues().PutFree(block.get());
+        engine->Start();
+        engine->Stop();
+        // Both commands handled: the start made a timer, the stop ended the series.
+        ASSERT_TRUE(Eventually([&] { return timer->active() && !engine->running(); })) << "trial " << trial;
+        ASSERT_TRUE(timer->Fire());
+        ASSERT_TRUE(Eventually([&] { return !timer->active() || engine->captureCount() > 0; })) << "trial " << trial;
+        ASSERT_EQ(captures, 0) << "trial " << trial;
+        ASSERT_TRUE(engine->stopped());
+    }
+}
+
+TEST_F(EngineTest, StopCancelsTheCaptureInProgressWithoutCallingItAFailure) {
+    StartWithBlock();
+    holdCapture = true;
+    ASSERT_TRUE(timer->Fire());
+    ASSERT_TRUE(Eventually([&] { return heldCaptureRunning.load(); }));  // in a capture that ends only when cancelled
+    EXPECT_TRUE(engine->Stop());
+    EXPECT_TRUE(sawCancel);
+    EXPECT_FALSE(engine->running());
+    EXPECT_FALSE(engine->failed());
+    EXPECT_EQ(engine->queues().GetFilled(), block.get());  // handed back before the series ended
+    // The next series captures again: the cancellation ended with the stop.
+    holdCapture = false;
+    StartWithBlock();
+    TickAndWait();
+    EXPECT_EQ(captures, 1);
+}
+
+TEST_F(EngineTest, DestroyingTheEngineCancelsTheCaptureInProgress) {
+    StartWithBlock();
+    holdCapture = true;
+    ASSERT_TRUE(timer->Fire());
+    ASSERT_TRUE(Eventually([&] { return heldCaptureRunning.load(); }));
+    engine.reset();  // returns only once the worker has ended
+    EXPECT_TRUE(sawCancel);
 }
 
 TEST_F(EngineTest, TicksWhileTheWorkspaceHoldsTheBlockAreMissed) {
@@ -152,7 +206,7 @@ TEST(CaptureEngine, FullCommandRingIsRefusedButTheWorkerStillEndsOnDestruction) 
     auto timer = std::make_unique<ManualTimer>();
     ManualTimer* manual = timer.get();
     auto engine = CreateCaptureEngine(
-        [&](int, bool, int, FlickerAnalyser&) {
+        [&](int, bool, int, FlickerAnalyser&, const std::atomic<bool>&) {
             while (!release) std::this_thread::yield();
             return true;
         },
@@ -183,8 +237,8 @@ TEST(CaptureEngine, CapturesFromASimulatedMeterThroughTheDeviceList) {
     auto timer = std::make_unique<ManualTimer>();
     ManualTimer* manual = timer.get();
     auto engine = CreateCaptureEngine(
-        [&list](int slot, bool autoGain, int gain, FlickerAnalyser& block) {
-            return list.CaptureFlicker(slot, autoGain, gain, block);
+        [&list](int slot, bool autoGain, int gain, FlickerAnalyser& block, const std::atomic<bool>& cancel) {
+            return list.CaptureFlicker(slot, autoGain, gain, block, &cancel);
         },
         std::move(timer));
     auto block = CreateAnalyser(4096, 32768, 100, 1000);

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <thread>
 
 namespace quavix {
 namespace {
@@ -20,7 +21,7 @@ TEST(PstLmWorker, MeasuresOnRequestAndClearsTheFlagAfterTheResult) {
     std::atomic<bool> runningAtResult{false};
     PstLmWorker* self = nullptr;
     PstLmWorker worker(
-        [&](int slot, bool autoGain, int gain, FlickerAnalyser& block) {
+        [&](int slot, bool autoGain, int gain, FlickerAnalyser& block, const std::atomic<bool>&) {
             EXPECT_EQ(slot, 4);
             EXPECT_TRUE(autoGain);
             EXPECT_EQ(gain, 1);
@@ -52,12 +53,33 @@ TEST(PstLmWorker, MeasuresOnRequestAndClearsTheFlagAfterTheResult) {
 
 TEST(PstLmWorker, FailedCaptureStillAnswersWithoutPstForAShortBlock) {
     std::optional<PstLmResult> result;
-    PstLmWorker worker([](int, bool, int, FlickerAnalyser&) { return false; }, [&](const PstLmResult& r) { result = r; });
+    PstLmWorker worker([](int, bool, int, FlickerAnalyser&, const std::atomic<bool>&) { return false; },
+                       [&](const PstLmResult& r) { result = r; });
     auto analyser = CreateAnalyser(16384, 4096, 100, 1000);  // 4 s: nothing after settling
     ASSERT_TRUE(worker.Request({.analyser = analyser.get()}));
     ASSERT_TRUE(Eventually([&] { return !worker.running(); }));
     ASSERT_TRUE(result);
     EXPECT_FALSE(result->pst);
+}
+
+// Destroyed during its three-minute capture: the capture is cancelled and no result follows.
+TEST(PstLmWorker, DestroyingTheWorkerCancelsItsCapture) {
+    std::atomic<bool> capturing{false}, sawCancel{false}, answered{false};
+    auto analyser = CreateAnalyser(16384, 4096, 100, 1000);
+    {
+        PstLmWorker worker(
+            [&](int, bool, int, FlickerAnalyser&, const std::atomic<bool>& cancel) {
+                capturing = true;
+                while (!cancel) std::this_thread::yield();
+                sawCancel = true;
+                return false;
+            },
+            [&](const PstLmResult&) { answered = true; });
+        ASSERT_TRUE(worker.Request({.analyser = analyser.get()}));
+        ASSERT_TRUE(Eventually([&] { return capturing.load(); }));
+    }
+    EXPECT_TRUE(sawCancel);
+    EXPECT_FALSE(answered);
 }
 
 }  // namespace

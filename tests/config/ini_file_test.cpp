@@ -28,7 +28,9 @@ protected:
 };
 
 TEST_F(IniFileTest, MissingFileReadsDefaultsAndFirstSaveCreatesIt) {
-    IniFile ini = IniFile::Load(dir / "sub" / "qxcon.ini");
+    auto loaded = IniFile::Load(dir / "sub" / "qxcon.ini");
+    ASSERT_TRUE(loaded);
+    IniFile& ini = *loaded;
     EXPECT_EQ(ini.Read("FLK_INFO", "COLUMN1", "contrast"), "contrast");
     ini.Write("FLK_INFO", "COLUMN1", "RMS %");
     ini.Write("FLK_INFO", "COLUMN2", "SVM");
@@ -39,7 +41,7 @@ TEST_F(IniFileTest, MissingFileReadsDefaultsAndFirstSaveCreatesIt) {
 TEST_F(IniFileTest, KeepsEverythingElseAndWritesValuesAsTheyAre) {
     std::ofstream(dir / "qxcon.ini", std::ios::binary)
         << "; settings\r\n[Other]\r\nA=1\r\n\r\n[flk_info]\r\nColumn1 = old value \r\nX=keep\r\n\r\n[Last]\nB=2\n";
-    IniFile ini = IniFile::Load(dir / "qxcon.ini");
+    IniFile ini = *IniFile::Load(dir / "qxcon.ini");
     EXPECT_EQ(ini.Read("FLK_INFO", "COLUMN1", "d"), "old value");  // names match in any case
     ini.Write("FLK_INFO", "COLUMN1", "\"quoted\"; and = more");
     ini.Write("FLK_INFO", "COLUMN2", "new");
@@ -48,31 +50,54 @@ TEST_F(IniFileTest, KeepsEverythingElseAndWritesValuesAsTheyAre) {
     EXPECT_EQ(Slurp(dir / "qxcon.ini"),
               "; settings\r\n[Other]\r\nA=1\r\n\r\n[flk_info]\r\nCOLUMN1=\"quoted\"; and = more\r\nX=keep\r\nCOLUMN2=new\r\n"
               "\r\n[Last]\r\nB=2\r\n[New]\r\nK=v\r\n");
-    const IniFile again = IniFile::Load(dir / "qxcon.ini");
+    const IniFile again = *IniFile::Load(dir / "qxcon.ini");
     EXPECT_EQ(again.Read("FLK_INFO", "COLUMN1", ""), "\"quoted\"; and = more");
     EXPECT_EQ(again.Read("Last", "B", ""), "2");
     EXPECT_EQ(again.Read("Other", "X", "none"), "none");  // keys belong to their own section
 }
 
-TEST_F(IniFileTest, UnwritableFileReportsFailure) {
-    IniFile ini = IniFile::Load(dir);  // a folder, not a file
-    ini.Write("S", "K", "V");
-    EXPECT_FALSE(ini.Save());
+// A file that is there but cannot be read is no empty file: loading fails, so that nothing
+// writes the file anew with only what it knows.
+TEST_F(IniFileTest, AFileThatCannotBeReadDoesNotLoad) {
+    EXPECT_FALSE(IniFile::Load(dir));  // a folder, not a file
+    std::ofstream(dir / "qxcon.ini", std::ios::binary) << "[USB]\r\nIDS=1234:5678\r\n";
+    std::filesystem::permissions(dir / "qxcon.ini", std::filesystem::perms::none);
+    const bool readable = static_cast<bool>(std::ifstream(dir / "qxcon.ini"));  // root reads anything
+    EXPECT_EQ(IniFile::Load(dir / "qxcon.ini").has_value(), readable);
+    std::filesystem::permissions(dir / "qxcon.ini", std::filesystem::perms::owner_all);
 }
 
-TEST_F(IniFileTest, OversizedFileReadsAsEmptyAndIsNotOverwritten) {
-    const std::string big = "[FLK_INFO]\r\nCOLUMN1=SVM\r\n" + std::string(IniFile::kMaxFileSize, ';');
-    std::ofstream(dir / "qxcon.ini", std::ios::binary) << big;
-    IniFile ini = IniFile::Load(dir / "qxcon.ini");
-    EXPECT_EQ(ini.Read("FLK_INFO", "COLUMN1", "none"), "none");
-    ini.Write("FLK_INFO", "COLUMN1", "RMS %");
+// The new text goes to a file beside the old one, which it then replaces: a failed write leaves
+// the old file whole and no temporary file behind.
+TEST_F(IniFileTest, SavingReplacesTheFileOnlyOnceTheNewTextIsWritten) {
+    const auto path = dir / "qxcon.ini";
+    std::ofstream(path, std::ios::binary) << "[USB]\r\nIDS=1234:5678\r\n";
+    IniFile ini = *IniFile::Load(path);
+    ini.Write("FLK_INFO", "COLUMN1", "SVM");
+    std::filesystem::create_directory(dir / "qxcon.ini.tmp");  // where the new text would go
     EXPECT_FALSE(ini.Save());
-    EXPECT_EQ(Slurp(dir / "qxcon.ini"), big);
+    EXPECT_EQ(Slurp(path), "[USB]\r\nIDS=1234:5678\r\n");
+    std::filesystem::remove(dir / "qxcon.ini.tmp");
+    ASSERT_TRUE(ini.Save());
+    EXPECT_EQ(Slurp(path), "[USB]\r\nIDS=1234:5678\r\n[FLK_INFO]\r\nCOLUMN1=SVM\r\n");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator()), 1);
+
+    IniFile blocked = *IniFile::Load(dir / "file" / "qxcon.ini");
+    std::ofstream(dir / "file") << "not a folder";
+    blocked.Write("S", "K", "V");
+    EXPECT_FALSE(blocked.Save());
+}
+
+TEST_F(IniFileTest, AFileBeyondTheSizeLimitDoesNotLoad) {
+    std::ofstream(dir / "qxcon.ini", std::ios::binary) << std::string(IniFile::kMaxFileSize, ';');
+    EXPECT_TRUE(IniFile::Load(dir / "qxcon.ini"));
+    std::ofstream(dir / "qxcon.ini", std::ios::binary | std::ios::app) << ";";
+    EXPECT_FALSE(IniFile::Load(dir / "qxcon.ini"));
 }
 
 TEST_F(IniFileTest, FlickerColumnsWithTheirDefaults) {
     std::ofstream(dir / "qxcon.ini", std::ios::binary) << "[FLK_INFO]\r\nCOLUMN2=SVM\r\nCOLUMN7=None\r\n";
-    IniFile ini = IniFile::Load(dir / "qxcon.ini");
+    IniFile ini = *IniFile::Load(dir / "qxcon.ini");
     EXPECT_EQ(ReadFlickerColumns(ini),
               (FlickerColumns{"contrast", "SVM", "RMS %", "RMS dB", "Jeita %", "Jeita dB", "None"}));
     WriteFlickerColumns(ini, {"A", "B", "C", "D", "E", "F", "G"});

@@ -241,6 +241,42 @@ TEST_F(DeviceListTest, MeterPulledOutMidCapture) {
     EXPECT_TRUE(list.CaptureFlicker(slotB, false, 0, *analyser));
 }
 
+// A capture waits on a meter that never finishes sampling. Its caller's flag ends it; closing the
+// list ends it too, without waiting for the capture (which would run for hours of meter time).
+TEST_F(DeviceListTest, AWaitingCaptureEndsWhenCancelledOrWhenItsMeterIsClosed) {
+    const auto meter = bridge.Attach(Meter("BR-A"));
+    list.MonitorPoll();
+    const int slot = list.SlotForSerial("BR-A");
+    meter->SetFaults({.staysBusy = true});
+    auto analyser = CreateAnalyser(1024, 1024, 100, 1000);
+    const auto record = list.Head();
+
+    std::atomic<bool> cancel{false};
+    std::atomic<bool> done{false}, captured{true};
+    std::thread cancelled([&] {
+        captured = list.CaptureFlicker(slot, false, 0, *analyser, &cancel);
+        done = true;
+    });
+    ASSERT_TRUE(Eventually([&] { return record->busy > 0; }));
+    cancel = true;
+    ASSERT_TRUE(Eventually([&] { return done.load(); }));
+    cancelled.join();
+    EXPECT_FALSE(captured);
+    EXPECT_EQ(record->cancel.load(), nullptr);  // the flag is the caller's for one capture only
+
+    done = false;
+    std::thread closed([&] {
+        captured = list.CaptureFlicker(slot, false, 0, *analyser);
+        done = true;
+    });
+    ASSERT_TRUE(Eventually([&] { return record->busy > 0; }));
+    list.Stop();
+    EXPECT_EQ(list.Count(), 0);
+    ASSERT_TRUE(Eventually([&] { return done.load(); }));
+    closed.join();
+    EXPECT_FALSE(captured);
+}
+
 TEST(DeviceList, MonitorIntervalIsClamped) {
     EXPECT_EQ(DeviceList::ClampInterval(100), 300);
     EXPECT_EQ(DeviceList::ClampInterval(700), 700);

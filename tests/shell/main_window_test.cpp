@@ -6,24 +6,30 @@
 #include "device/virtual_clock.h"
 #include "shell/single_instance.h"
 #include "ui/skin.h"
+#include "support/eventually.h"
 #include "support/manual_timer.h"
 #include "support/recording_prompter.h"
 #include "workspace/flicker_workspace.h"
+#include "workspace/option_tab.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <unistd.h>
 
 namespace quavix {
 namespace {
+
+using testing::Eventually;
 
 SimulatedMeterConfig Meter(const std::string& bridgeSerial, const std::string& meterSerial) {
     SimulatedMeterConfig c;
@@ -32,11 +38,20 @@ SimulatedMeterConfig Meter(const std::string& bridgeSerial, const std::string& m
     return c;
 }
 
+// A TX4-A: no shutter of its own, so every mount asks for a dark calibration.
+SimulatedMeterConfig ShutterlessMeter() {
+    SimulatedMeterConfig c = Meter("BR-1", "QX-0001");
+    c.modelCode = 0xA3;
+    c.light.dcVolts = 1.0;
+    return c;
+}
+
 class MainWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        window = std::make_unique<MainWindow>(list, prompter, std::make_unique<testing::ManualTimer>(),
-                                          MainWindow::Options{.startMonitor = false});
+        auto manual = std::make_unique<testing::ManualTimer>();
+        pacer = manual.get();
+        window = std::make_unique<MainWindow>(list, prompter, std::move(manual), MainWindow::Options{.startMonitor = false});
         window->TakeInstanceLock();
     }
     void TearDown() override { window.reset(); }
@@ -46,11 +61,28 @@ protected:
         window->MountTimerTick();
     }
     QString DeviceNameText() const { return window->workspace->deviceNameLabel->text(); }
+    FlickerWorkspace& Workspace() const { return *window->workspace; }
+    // One tick of the capture pacer and the worker's capture after it.
+    void FireAndWaitForCapture() {
+        CaptureEngine& engine = Workspace().captureEngine();
+        ASSERT_TRUE(Eventually([&] { return engine.running() && pacer->active(); }));
+        const auto before = engine.captureCount();
+        ASSERT_TRUE(pacer->Fire());
+        ASSERT_TRUE(Eventually([&] { return engine.captureCount() > before; }));
+    }
+    // The mounted meter's capture is under way and waits on the meter until it is cancelled.
+    void StartACaptureThatNeverEnds(SimulatedMeter& meter) {
+        meter.SetFaults({.staysBusy = true});
+        ASSERT_TRUE(Eventually([&] { return Workspace().captureEngine().running() && pacer->active(); }));
+        ASSERT_TRUE(pacer->Fire());
+        ASSERT_TRUE(Eventually([&] { return window->mountedDevice()->busy > 0; }));
+    }
 
     VirtualClock clock;
     SimulatedBridge bridge{clock};
     DeviceList list{bridge, clock};
     testing::RecordingPrompter prompter;
+    testing::ManualTimer* pacer = nullptr;
     std::unique_ptr<MainWindow> window;
 };
 
@@ -118,6 +150,122 @@ TEST_F(MainWindowTest, TheOnlyMeterWithTheReservedBridgeSerialIsNotMounted) {
     bridge.Attach(Meter("qvx_at001n", "QX-0009"));
     Tick();
     EXPECT_FALSE(window->mountedDevice());
+}
+
+// "Mount" pressed while the worker is inside a capture from the same meter, and the dark
+// calibration accepted: the worker has stopped before the question, and the series goes on after.
+TEST_F(MainWindowTest, MountDuringACaptureStopsTheWorkerBeforeTheDarkCalibration) {
+    const auto meter = bridge.Attach(ShutterlessMeter());
+    Tick();  // mounted; the question answered No
+    ASSERT_TRUE(window->mountedDevice());
+    Workspace().StartStopClicked();
+    StartACaptureThatNeverEnds(*meter);
+
+    bool workerRanDuringQuestion = true;
+    prompter.yesNo = {true};
+    prompter.whileOpen = [&] {
+        if (prompter.messages.isEmpty()) {
+            workerRanDuringQuestion = Workspace().captureEngine().running() || window->mountedDevice()->busy > 0;
+            meter->SetFaults({});
+        }
+    };
+    prompter.onMessage = [&](const QString& text) {
+        if (text == "Please put cover on device") meter->SetLight({.dcVolts = 0.0});
+    };
+    Workspace().mountButton->click();
+    EXPECT_FALSE(workerRanDuringQuestion);
+    EXPECT_EQ(prompter.messages, (QStringList{"Please put cover on device", "Dark calibration finished!"}));
+    EXPECT_NEAR(window->mountedDevice()->sampler.darkOffsets[0], 0.010, 1e-4);
+    EXPECT_EQ(DeviceNameText(), "Dev : QX-0001");
+    EXPECT_TRUE(Workspace().capturing());
+    FireAndWaitForCapture();  // the series was started again on the mounted meter
+    Workspace().CaptureStep();
+    EXPECT_EQ(Workspace().charts().RawPoints(), 16384);
+}
+
+// Pulled out during a capture and plugged back, with new settings waiting for the next step: the
+// mount asks while both timers keep firing. The series stays stopped while the question is open
+// (the calibration has the meter to itself), the failed block of the old meter is dropped,
+// nothing is reported, and the series restarts after the attach.
+TEST_F(MainWindowTest, AMeterPluggedBackDuringACaptureRestartsTheSeriesAfterTheQuestion) {
+    bridge.Attach(ShutterlessMeter());
+    Tick();
+    Workspace().StartStopClicked();
+    FireAndWaitForCapture();
+    Workspace().CaptureStep();
+    Workspace().optionTab->applySettingsButton->click();
+    bridge.Detach("BR-1");
+    FireAndWaitForCapture();  // fails: the old meter is gone
+    ASSERT_TRUE(Workspace().captureEngine().failed());
+    list.MonitorPoll();  // the monitor closes the old meter
+    bridge.Attach(ShutterlessMeter());
+    list.MonitorPoll();  // and opens it again
+
+    bool seriesRanDuringQuestion = false;
+    prompter.yesNo = {true};
+    prompter.whileOpen = [&] {
+        Workspace().CaptureTimerTick();
+        window->MountTimerTick();
+        seriesRanDuringQuestion = seriesRanDuringQuestion || Workspace().captureEngine().running();
+    };
+    window->MountTimerTick();  // unmounts the old record, mounts the new one and asks
+    EXPECT_FALSE(seriesRanDuringQuestion);
+    EXPECT_EQ(prompter.messages, (QStringList{"Please put cover on device", "Dark calibration finished!"}));
+    EXPECT_EQ(DeviceNameText(), "Dev : QX-0001");
+    EXPECT_TRUE(Workspace().capturing());
+    prompter.whileOpen = nullptr;
+    FireAndWaitForCapture();
+    Workspace().CaptureStep();
+    EXPECT_EQ(prompter.messages.size(), 2);  // no "Device was disconnected!"
+    EXPECT_TRUE(Workspace().capturing());
+    EXPECT_EQ(Workspace().charts().RawPoints(), 16384);
+}
+
+// Pulled out while "Start Dark calibration?" is open, and another meter plugged in: the mount
+// timer does nothing inside the question (no second mount, no second question), the gone meter
+// is neither calibrated nor named, and the next tick mounts the other one.
+TEST_F(MainWindowTest, AMeterPulledOutWhileTheQuestionIsOpenIsNeitherCalibratedNorNamed) {
+    bridge.Attach(ShutterlessMeter());
+    prompter.yesNo = {true};
+    int open = 0, mostOpen = 0;
+    prompter.whileOpen = [&] {
+        mostOpen = std::max(mostOpen, ++open);
+        if (prompter.questions.size() == 1) {
+            bridge.Detach("BR-1");
+            SimulatedMeterConfig other = ShutterlessMeter();
+            other.bridgeSerial = "BR-2";
+            other.meterSerial = "QX-0002";
+            bridge.Attach(other);
+            list.MonitorPoll();
+        }
+        window->MountTimerTick();
+        Workspace().CaptureTimerTick();
+        --open;
+    };
+    Tick();
+    EXPECT_EQ(mostOpen, 1);
+    EXPECT_EQ(prompter.questions.size(), 1);
+    EXPECT_TRUE(prompter.messages.isEmpty());
+    EXPECT_FALSE(window->mountedDevice());
+    EXPECT_FALSE(Workspace().device());
+    EXPECT_EQ(DeviceNameText(), "Dev : ");
+    window->MountTimerTick();  // answered No this time
+    EXPECT_EQ(DeviceNameText(), "Dev : QX-0002");
+}
+
+// Closing while the worker waits on a meter for a long capture: the capture is cancelled, the
+// worker stops and every meter is closed, without waiting for the capture's end.
+TEST_F(MainWindowTest, ClosingDuringALongCaptureCancelsItAndClosesEveryMeter) {
+    const auto meter = bridge.Attach(Meter("BR-1", "QX-0001"));
+    Tick();
+    Workspace().StartStopClicked();
+    StartACaptureThatNeverEnds(*meter);
+    QCloseEvent close;
+    QApplication::sendEvent(window.get(), &close);
+    EXPECT_TRUE(close.isAccepted());
+    EXPECT_FALSE(Workspace().captureEngine().running());
+    EXPECT_EQ(Workspace().meterUse().owner(), MeterUse::Owner::None);
+    EXPECT_EQ(list.Count(), 0);
 }
 
 TEST(SingleInstanceLock, OnlyOneHolderUntilItLetsGo) {

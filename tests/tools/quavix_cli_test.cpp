@@ -109,6 +109,10 @@ TEST_F(CliTest, HelpAndWrongCommandLines) {
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_NE(help.out.find("usage: quavix-cli"), std::string::npos);
 
+    const Outcome version = Cli("--version");
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.out, "quavix-cli " PROJECT_VERSION "\n");
+
     const Outcome bare = Cli("");
     EXPECT_EQ(bare.exitCode, 2);
     EXPECT_NE(bare.err.find("usage: quavix-cli"), std::string::npos);
@@ -174,7 +178,7 @@ TEST_F(CliTest, AnalyseRefusesPstLMAtARateItIsNotComputedAt) {
         const Outcome analyse = Cli("analyse " + file + json);
         ASSERT_EQ(analyse.exitCode, 0) << analyse.err;
         EXPECT_EQ(analyse.out.find("\nPstLM "), std::string::npos) << analyse.out;
-        EXPECT_EQ(analyse.out.find("\"pstLM\""), std::string::npos) << analyse.out;
+        EXPECT_FALSE(JsonNumber(analyse.out, "pstLM")) << analyse.out;
         EXPECT_NE(analyse.err.find("no PstLM: it is computed at 2000 to 262144 Hz, not at 1024 Hz"), std::string::npos)
             << analyse.err;
     }
@@ -185,6 +189,7 @@ TEST_F(CliTest, PstLMMeasurementWithProgress) {
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_NEAR(*JsonNumber(run.out, "pstLM"), 0.712, 0.004);
     EXPECT_NE(run.out.find("\"darkOffsets\":[0.00999"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find(R"("ecodesign2019":{"svm":"pass","pstLM":"pass"})"), std::string::npos) << run.out;
     EXPECT_NE(run.err.find("PstLM capture: 100 %"), std::string::npos);
 }
 
@@ -192,18 +197,34 @@ TEST_F(CliTest, BadFilesAreRefusedWithOneLine) {
     std::ofstream(dir / "notes.txt") << "shopping list\r\nmilk\r\n";
     std::ofstream(dir / "huge.xls") << "Sample Number\t900000000\r\nSample Frequency\t4096\r\n";
     std::filesystem::create_directories(dir / "folder.xls");
+    std::ofstream(dir / "cut.xlsx") << "PK\x03\x04 and no more";
     struct Case {
         std::string file;
         const char* message;
     };
-    for (const Case& c : {Case{(dir / "missing.xls").string(), "no such file"},
+    for (const Case& c : {Case{(dir / "missing.xls").string(), "cannot be opened: No such file or directory"},
                           Case{(dir / "notes.txt").string(), "not a data file"},
                           Case{(dir / "huge.xls").string(), "out of range"},
-                          Case{(dir / "folder.xls").string(), "not a file"}}) {
+                          Case{(dir / "folder.xls").string(), "not a regular file"},
+                          Case{(dir / "cut.xlsx").string(), "cut.xlsx: it is not a readable ZIP archive"}}) {
         const Outcome run = Cli("analyse " + c.file);
         EXPECT_EQ(run.exitCode, 1) << c.file;
         EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
         EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    }
+}
+
+TEST_F(CliTest, AnalyseReadsWorkbooksSavedByASpreadsheetProgram) {
+    const std::string data = QUAVIX_TEST_DATA;
+    const Outcome text = Cli("analyse " + data + "/tank_1024.xls --json");
+    ASSERT_EQ(text.exitCode, 0) << text.err;
+    EXPECT_NE(text.out.find("\"source\":\"text\""), std::string::npos) << text.out;
+    for (const auto& [file, source] : {std::pair{"tank_1024.xlsx", "xlsx"}, {"tank_1024.biff.xls", "xls"}, {"tank_1024.utf16.txt", "utf16"}}) {
+        const Outcome book = Cli("analyse " + data + "/" + file + " --json");
+        ASSERT_EQ(book.exitCode, 0) << file << ": " << book.err;
+        EXPECT_NE(book.out.find(std::string("\"source\":\"") + source + "\""), std::string::npos) << book.out;
+        for (const char* key : {"sampleCount", "sampleRate", "gainIndex", "percentFlicker", "flickerIndex", "svm", "jeitaDb"})
+            EXPECT_EQ(JsonNumber(book.out, key), JsonNumber(text.out, key)) << file << " " << key;
     }
 }
 
@@ -350,6 +371,54 @@ TEST_F(CliTest, DarkCalibrationWithoutShutterAsksAtTheTerminal) {
     EXPECT_EQ(cancelled.exitCode, 1);
     EXPECT_NE(cancelled.err.find("dark calibration cancelled"), std::string::npos) << cancelled.err;
     EXPECT_TRUE(cancelled.out.empty());
+}
+
+// 25 % flicker at 100 Hz: IEEE 1789 above low risk (limit 0.08 × 100 Hz = 8 %), JA8 passes
+// (below 30 % under 200 Hz), its SVM of about 0.98 fails the Ecodesign 0.4; half a second has no
+// PstLM.
+TEST_F(CliTest, VerdictsOfADataFile) {
+    const std::string file = (dir / "m.xls").string();
+    ASSERT_EQ(Cli("measure --simulate 'dc=1.2;sine=100:0.3' --save " + file).exitCode, 0);
+    const Outcome json = Cli("analyse " + file + " --json");
+    ASSERT_EQ(json.exitCode, 0) << json.err;
+    const std::regex shape(
+        R"("verdicts":\{"constantLight":false,"ieee1789":\{"class":"above low risk","limit":8,"modulationPercent":[0-9.]+,)"
+        R"("frequencyHz":100\},"ecodesign2019":\{"svm":"fail","pstLM":"not measured"\},"ja8":"pass"\},)"
+        R"("warnings":\[\],"figuresTrustworthy":true\})");
+    EXPECT_TRUE(std::regex_search(json.out, shape)) << json.out;
+    EXPECT_NEAR(*JsonNumber(json.out, "modulationPercent"), 25.0, 0.01);
+
+    const Outcome text = Cli("analyse " + file);
+    EXPECT_NE(text.out.find("IEEE 1789-2015: above low risk"), std::string::npos) << text.out;
+    EXPECT_NE(text.out.find("California JA8-2019: pass"), std::string::npos) << text.out;
+    EXPECT_EQ(text.out.find("warning"), std::string::npos) << text.out;
+}
+
+TEST_F(CliTest, WarningsAndConstantLightOfMeasurements) {
+    struct Case {
+        const char* arguments;
+        const char* expected;
+    };
+    for (const Case& c : {
+             Case{"--simulate 'dc=4;sine=100:1' --gain 1",
+                  R"("warnings":["clipped: choose a higher range or auto gain"],"figuresTrustworthy":false)"},
+             Case{"--simulate 'dc=0.05;sine=100:0.01'", R"("warnings":["low light: )"},
+             Case{"--simulate 'dc=1;sine=1000:0.2;sine=15000:0.01'",
+                  R"("warnings":["content near the Nyquist frequency: sample faster"])"},
+             Case{"--simulate 'dc=1;sine=1:0.2' --rate 1024 --samples 1024", R"("warnings":["record too short)"},
+             Case{"--simulate 'dc=1;sine=8:0.2' --rate 1024 --samples 32768", R"("warnings":["PstLM not computed: )"},
+             Case{"--simulate 'dc=1'",
+                  R"("verdicts":{"constantLight":true,"ieee1789":{"class":"no observable effect","limit":null,)"
+                  R"("modulationPercent":0,"frequencyHz":null},"ecodesign2019":{"svm":"pass","pstLM":"not measured"},)"
+                  R"("ja8":"pass"},"warnings":[],"figuresTrustworthy":true)"},
+         }) {
+        const Outcome run = Cli(std::string("measure --json ") + c.arguments);
+        ASSERT_EQ(run.exitCode, 0) << c.arguments << ": " << run.err;
+        EXPECT_NE(run.out.find(c.expected), std::string::npos) << c.arguments << ": " << run.out;
+    }
+    const Outcome text = Cli("measure --simulate 'dc=4;sine=100:1' --gain 1");
+    EXPECT_NE(text.out.find("warning: clipped: choose a higher range or auto gain\n"), std::string::npos) << text.out;
+    EXPECT_NE(text.out.find("warning: the figures above are untrustworthy\n"), std::string::npos) << text.out;
 }
 
 }  // namespace

@@ -43,5 +43,17 @@ TEST(FormatTrimmed, UpToFiveDecimalsWithoutTrailingZeros) {
     EXPECT_EQ(FormatTrimmed(0.000001, 5), "0");
 }
 
+TEST(FormatGrouped, ThousandsSeparatedAndTrimmedDecimals) {
+    struct Case {
+        double value;
+        int decimals;
+        const char* text;
+    };
+    for (const Case c : {Case{10000, 5, "10,000"}, Case{12500, 7, "12,500"}, Case{999, 5, "999"},
+                         Case{1234567.25, 5, "1,234,567.25"}, Case{-2500, 5, "-2,500"}, Case{-250, 5, "-250"},
+                         Case{0.0000123, 7, "0.0000123"}, Case{0.5, 5, "0.5"}, Case{0, 5, "0"}})
+        EXPECT_EQ(FormatGrouped(c.value, c.decimals), c.text) << c.value;
+}
+
 }  // namespace
 }  // namespace quavix

@@ -322,14 +322,41 @@ TEST_F(FigureChoiceDialogTest, CommitInAnotherModeLeavesTheFlickerColumnsAlone) 
 }
 
 TEST_F(FigureChoiceDialogTest, AFileThatCannotBeWrittenIsReportedAndTheDialogStaysOpen) {
-    std::filesystem::create_directory(File());  // a folder where the file should be
+    const std::string stored = "[USB]\r\nIDS=1234:5678\r\n";
+    WriteFile(stored);
+    std::filesystem::create_directory(File().string() + ".tmp");  // the new text cannot be written
     Open();
     dialog.show();
     Press("commitButton");
     EXPECT_EQ(prompter.messages, QStringList{"Unable to write to " + QString::fromStdString(File().string())});
     EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(ReadFile(), stored);
     Press("cancelButton");
     EXPECT_FALSE(dialog.isVisible());
+}
+
+// A file that is there but cannot be read is reported, and never written over with the seven
+// keys alone.
+TEST_F(FigureChoiceDialogTest, AFileThatCannotBeReadIsReportedAndNotWrittenOver) {
+    std::filesystem::create_directory(File());  // a folder where the file should be
+    Open();
+    EXPECT_EQ(prompter.messages, QStringList{"read file error(ini)"});
+    EXPECT_EQ(Chosen().count(), 0);
+
+    // Loaded while readable, unreadable by the time of the commit.
+    std::filesystem::remove(File());
+    WriteFile("[FLK_INFO]\r\nCOLUMN1=SVM\r\n");
+    prompter.messages.clear();
+    Open();
+    ASSERT_EQ(Chosen().count(), 7);
+    std::filesystem::remove(File());
+    std::filesystem::create_directory(File());
+    dialog.show();
+    Press("commitButton");
+    EXPECT_EQ(prompter.messages, QStringList{"read file error(ini)"});
+    EXPECT_TRUE(std::filesystem::is_directory(File()));
+    EXPECT_TRUE(dialog.isVisible());
+    Press("cancelButton");
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "support/recording_prompter.h"
 #include "workspace/option_tab.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -16,6 +17,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <qcustomplot.h>
 
 #include <gtest/gtest.h>
 
@@ -261,6 +263,13 @@ TEST_F(WorkspaceTest, FigureNamesFromTheConfigurationFileAndNoneRowsPack) {
     EXPECT_EQ(frame->figureRows().Value(3), "");  // "Frequency" is no figure name
 }
 
+TEST_F(WorkspaceTest, AnUnreadableConfigurationFileIsReportedAndTheRowsKeepTheirNames) {
+    std::filesystem::create_directory(config / "qxcon.ini");  // there, but no file to read
+    frame->LoadFigureNames();
+    EXPECT_EQ(prompter.messages, QStringList{"read file error(ini)."});
+    EXPECT_EQ(frame->figureRows().Name(0), "contrast");
+}
+
 TEST_F(WorkspaceTest, AxisSettingsCheckTheirValues) {
     struct Case {
         const char* min;
@@ -283,6 +292,90 @@ TEST_F(WorkspaceTest, AxisSettingsCheckTheirValues) {
     frame->optionTab->maxYEdit->setText("1");
     frame->ApplyYAxisClicked();
     EXPECT_EQ(prompter.messages, QStringList{"Y-Axis Minimum value can't blank space."});
+}
+
+// Equal ends are accepted and show that value; unticking gives the wave its whole range back at
+// once, not at the next block.
+TEST_F(WorkspaceTest, AxisRangesTakeEffectAtOnceAndEqualEndsShowThatValue) {
+    Attach(Lamp());
+    frame->StartStopClicked();
+    CaptureOne();
+    QCPAxis* time = frame->charts().timeWaveChart()->xAxis;
+    QCPAxis* level = frame->charts().timeWaveChart()->yAxis;
+    const QCPRange wholeTime = time->range();
+    const QCPRange wholeLevel = level->range();
+    EXPECT_NEAR(wholeTime.upper, 16383.0 / 32768.0, 1e-6);
+
+    frame->optionTab->adjustXCheck->click();
+    frame->optionTab->adjustYCheck->click();
+    for (QLineEdit* edit : {frame->optionTab->minXEdit, frame->optionTab->maxXEdit, frame->optionTab->minYEdit,
+                            frame->optionTab->maxYEdit})
+        edit->setText("0.25");
+    frame->ApplyXAxisClicked();
+    frame->ApplyYAxisClicked();
+    EXPECT_TRUE(prompter.messages.isEmpty());
+    for (QCPAxis* axis : {time, level}) {
+        EXPECT_DOUBLE_EQ(axis->range().center(), 0.25);
+        EXPECT_GT(axis->range().size(), 0.0);
+        EXPECT_LT(axis->range().size(), 0.01);
+    }
+
+    frame->optionTab->adjustXCheck->click();
+    frame->optionTab->adjustYCheck->click();
+    EXPECT_DOUBLE_EQ(time->range().lower, wholeTime.lower);
+    EXPECT_DOUBLE_EQ(time->range().upper, wholeTime.upper);
+    EXPECT_DOUBLE_EQ(level->range().lower, wholeLevel.lower);
+    EXPECT_DOUBLE_EQ(level->range().upper, wholeLevel.upper);
+}
+
+// Tick labels in "#,##0" with trimmed decimals, never running into each other; the JEITA axis in
+// steps of 10 dB.
+TEST_F(WorkspaceTest, ChartAxesCarryReadableLabelsAndTheJeitaAxisStepsByTenDecibels) {
+    frame->show();
+    Attach(Lamp());
+    frame->StartStopClicked();
+    CaptureOne();
+    // The ticks follow the size that the replot before laid out.
+    const auto replotShown = [](QCustomPlot* chart) {
+        QApplication::processEvents();
+        chart->replot();
+        chart->replot();
+    };
+    replotShown(frame->charts().spectrumChart());
+    QCPAxis* frequency = frame->charts().spectrumChart()->xAxis;
+    const QVector<double> ticks = frequency->tickVector();
+    const QVector<QString> labels = frequency->tickVectorLabels();
+    ASSERT_GE(ticks.size(), 2);
+    EXPECT_TRUE(labels.contains("10,000")) << labels.join(" ").toStdString();
+    const QFontMetrics metrics(frequency->tickLabelFont());
+    for (int i = 0; i + 1 < ticks.size(); ++i) {
+        const double gap = frequency->coordToPixel(ticks[i + 1]) - frequency->coordToPixel(ticks[i]);
+        const double room = (metrics.horizontalAdvance(labels[i]) + metrics.horizontalAdvance(labels[i + 1])) / 2.0;
+        EXPECT_GT(gap, room) << labels[i].toStdString() << " / " << labels[i + 1].toStdString();
+    }
+    frame->spectrumModeSwitch->click();  // the JEITA view
+    replotShown(frame->charts().jeitaChart());
+    const QVector<double> levels = frame->charts().jeitaChart()->yAxis->tickVector();
+    ASSERT_GE(levels.size(), 2);
+    for (int i = 0; i + 1 < levels.size(); ++i) EXPECT_DOUBLE_EQ(levels[i + 1] - levels[i], 10.0);
+}
+
+// A cut-off that is no whole number: told once on Start; on attach, told once and no dark
+// calibration is offered on settings that cannot be used.
+TEST_F(WorkspaceTest, ABadCutOffIsReportedOnceAndStopsTheAttachBeforeTheDarkCalibration) {
+    Attach(Lamp());
+    frame->optionTab->cutoffEdit->setText("1k");
+    frame->StartStopClicked();
+    EXPECT_EQ(prompter.messages, QStringList{"'1k' is not a valid integer value"});
+    EXPECT_FALSE(frame->capturing());
+
+    prompter.messages.clear();
+    prompter.yesNo = {true};
+    SimulatedMeterConfig shutterless = Lamp(0xA3);
+    shutterless.bridgeSerial = "QVXSIM0002";
+    Attach(shutterless);
+    EXPECT_EQ(prompter.messages, QStringList{"'1k' is not a valid integer value"});
+    EXPECT_TRUE(prompter.questions.isEmpty());
 }
 
 TEST_F(WorkspaceTest, MarkLineSpansOneCaptureAndGoesWithTheYAxisSetting) {

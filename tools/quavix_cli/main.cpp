@@ -10,11 +10,14 @@
 namespace {
 
 constexpr const char* kUsage = R"(usage: quavix-cli COMMAND [options]
+       quavix-cli --help | --version
 
 Commands:
   analyse FILE [--filter HZ] [--json]
       The flicker figures of a data file (and its PstLM when it holds more than 20 s at 2000 to
-      262144 Hz). --filter switches the 100-tap FIR low-pass on with that cut-off.
+      262144 Hz). --filter switches the 100-tap FIR low-pass on with that cut-off. The file may
+      also be the data file as a spreadsheet program saved it: a workbook (.xls, .xlsx) or
+      Unicode text; --json tells which in "source" (text, xls, xlsx, utf16).
   devices [--json]
       The attached meters with their identity.
   illuminance [--json]
@@ -25,6 +28,10 @@ Commands:
       block) with the figures of each; --save writes the data file of the last one.
   pstlm [--save FILE] [--dark] [--json]
       The 180-second PstLM measurement (737280 samples at 4096 Hz), with progress on stderr.
+  report FILE --out OUT.pdf|OUT.bmp|OUT.png [--info KEY=VALUE]... [--filter HZ]
+      The one-page flicker report of a data file (PstLM as analyse has it, else "N/A").
+      KEY: inspector, source, company, web, phone, mail, memo (lines separated by \n), date
+      (default today, yyyy/mm/dd). Artwork from $XDG_DATA_HOME/quavix/ReportImg.
   watch [--seconds S] [--json]
       One line per meter found or lost, as it happens: seconds since the start, "found" or
       "lost", bridge serial, meter serial, model (--json: one JSON object per line). Runs for
@@ -48,6 +55,8 @@ Meter options (devices, illuminance, measure, pstlm, watch):
 
 Figures are printed as text, or with --json as one JSON object keyed by the analyser's fields
 (fundamentalHz, percentFlicker, flickerIndex, svm, jeitaDb, ..., pstLM), ratios as fractions.
+After the figures come the verdicts of the flicker limits (IEEE 1789-2015, EU Ecodesign
+2019/2020, California JA8-2019) and warnings about the measurement ("verdicts", "warnings").
 Exit status: 0 done, 1 the command failed (file, meter), 2 wrong command line.
 )";
 
@@ -64,9 +73,17 @@ int main(int argc, char** argv) {
         std::printf("%s", kUsage);
         return 0;
     }
+    if (words[0] == "--version") {
+        std::printf("quavix-cli %s\n", QUAVIX_VERSION);
+        return 0;
+    }
     const std::map<std::string, int (*)(const std::vector<std::string>&)> commands = {
-        {"analyse", RunAnalyse}, {"devices", RunDevices},   {"illuminance", RunIlluminance},
-        {"measure", RunMeasure}, {"pstlm", RunPstLM},       {"watch", RunWatch}};
+        {"analyse", RunAnalyse}, {"devices", RunDevices}, {"illuminance", RunIlluminance},
+        {"measure", RunMeasure}, {"pstlm", RunPstLM}, {"watch", RunWatch},
+#ifdef QUAVIX_CLI_REPORT
+        {"report", RunReport},
+#endif
+    };
     const auto command = commands.find(words[0]);
     try {
         if (command == commands.end()) throw CliError{kExitUsage, "unknown command \"" + words[0] + "\" (try --help)"};

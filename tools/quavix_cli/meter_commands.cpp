@@ -9,6 +9,7 @@
 #include "dark_calibration.h"
 #include "figure_output.h"
 #include "meter_session.h"
+#include "verdict_output.h"
 
 #include <atomic>
 #include <chrono>
@@ -125,6 +126,7 @@ int RunMeasure(const std::vector<std::string>& words) {
             throw CliError{kExitFailure, "the meter failed during block " + std::to_string(k)};
         block->gainIndex = autoGain ? meter->sampler.gainIndex : gainIndex;
         block->Analyse(filterOn);
+        const Assessment assessment = Assess(*block, std::nullopt, CaptureContext(meter->sampler, block->gainIndex));
         if (args.Has("--json")) {
             json.BeginObject();
             json.Key("block");
@@ -132,10 +134,12 @@ int RunMeasure(const std::vector<std::string>& words) {
             json.Key("gainIndex");
             json.Integer(block->gainIndex);
             FiguresJson(json, *block, std::nullopt);
+            VerdictsJson(json, assessment);
             json.EndObject();
         } else {
             std::printf("Block %lld from %s: %u samples at %u Hz, gain %d\n%s", k, meter->meterSerial.c_str(), samples,
                         rate, block->gainIndex + 1, FiguresText(*block, std::nullopt).c_str());
+            std::printf("%s", VerdictsText(assessment).c_str());
         }
     }
     json.EndArray();
@@ -156,8 +160,8 @@ int RunPstLM(const std::vector<std::string>& words) {
     std::optional<PstLmResult> result;
     std::atomic<bool> captured{false};
     {
-        PstLmWorker worker([&](int slot, bool autoGain, int gain, FlickerAnalyser& a) {
-                          captured = session.list->CaptureFlicker(slot, autoGain, gain, a);
+        PstLmWorker worker([&](int slot, bool autoGain, int gain, FlickerAnalyser& a, const std::atomic<bool>& cancel) {
+                          captured = session.list->CaptureFlicker(slot, autoGain, gain, a, &cancel);
                           return captured.load();
                       },
                       [&](const PstLmResult& r) { result = r; });
@@ -175,17 +179,20 @@ int RunPstLM(const std::vector<std::string>& words) {
     if (!result || !result->pst) throw CliError{kExitFailure, "PstLM could not be computed from the capture"};
 
     block->gainIndex = meter->sampler.gainIndex;
+    const Assessment assessment = Assess(*block, result->pst, CaptureContext(meter->sampler, block->gainIndex));
     if (args.Has("--json")) {
         JsonWriter json;
         json.BeginObject();
         MeterJson(json, *meter);
         DarkOffsetsJson(json, darkOffsets);
         FiguresJson(json, *block, result->pst);
+        VerdictsJson(json, assessment);
         json.EndObject();
         std::printf("%s\n", json.str().c_str());
     } else {
         std::printf("PstLM from %s: %u samples at %u Hz\n%s", meter->meterSerial.c_str(), block->sampleCount(),
                     block->sampleRate(), FiguresText(*block, result->pst).c_str());
+        std::printf("%s", VerdictsText(assessment).c_str());
     }
     if (const auto path = args.Value("--save")) SaveBlock(*path, *block, *meter, block->gainIndex);
     return 0;

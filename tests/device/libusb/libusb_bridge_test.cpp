@@ -15,11 +15,13 @@
 #include <cstdio>
 #include <cstring>
 #include <deque>
+#include <fstream>
 #include <future>
 #include <mutex>
 #include <numeric>
 #include <optional>
 #include <ostream>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -476,6 +478,36 @@ TEST(ParseUsbId, ReadsHexPairsAndRejectsAnythingElse) {
     };
     for (const ParseCase& c : cases) {
         EXPECT_EQ(ParseUsbId(c.text), c.expected) << '"' << c.text << '"';
+    }
+}
+
+// The installed udev rule lets the user at the seat open exactly the meters looked for by
+// default, and the AppStream metainfo names the same devices. udev compares the IDs as sysfs
+// writes them (lower-case hexadecimal), modaliases carry upper-case ones.
+TEST(InstalledFiles, NameEveryDefaultMeterId) {
+    struct Case {
+        const char* path;
+        const char* marker;  ///< the lines that name an ID hold this word
+        const char* pattern;  ///< such a line in full, capturing vendor and product
+    };
+    const Case cases[] = {
+        {QUAVIX_UDEV_RULES, "idVendor",
+         R"re(SUBSYSTEM=="usb", ENV\{DEVTYPE\}=="usb_device", ATTR\{idVendor\}=="([0-9a-f]{4})", )re"
+         R"re(ATTR\{idProduct\}=="([0-9a-f]{4})", TAG\+="uaccess")re"},
+        {QUAVIX_METAINFO, "modalias", R"re( *<modalias>usb:v([0-9A-F]{4})p([0-9A-F]{4})d\*</modalias>)re"},
+    };
+    for (const Case& c : cases) {
+        std::ifstream file(c.path);
+        ASSERT_TRUE(file) << c.path;
+        const std::regex line(c.pattern);
+        std::vector<UsbId> named;
+        for (std::string text; std::getline(file, text);) {
+            if (text.find(c.marker) == std::string::npos || text.rfind('#', 0) == 0) continue;
+            std::smatch match;
+            ASSERT_TRUE(std::regex_match(text, match, line)) << c.path << ": " << text;
+            named.push_back(*ParseUsbId(match[1].str() + ":" + match[2].str()));
+        }
+        EXPECT_TRUE(named == DefaultUsbIds()) << c.path;
     }
 }
 

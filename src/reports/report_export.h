@@ -1,0 +1,44 @@
+/// @brief The report export: the charts into the picture folder, the information form, the preview.
+#pragma once
+
+#include "reports/report_picture_folder.h"
+#include "ui/prompter.h"
+
+#include <memory>
+
+class QWidget;
+
+namespace quavix {
+
+class FlickerWorkspace;
+class ReportInformationForm;
+class ReportPreview;
+
+/// Runs on the user-interface thread, with the workspace's measurement and charts. The forms are
+/// made once and reused, so the user's texts stay between reports; they are the export's, and it
+/// must go before their `parent` does.
+class ReportExport {
+public:
+    ReportExport(FlickerWorkspace& workspace, Prompter& prompter, ReportPictureFolder folder, QWidget* parent);
+    ~ReportExport();
+
+    /// The export buttons: writes the three charts into the picture folder and shows the
+    /// information form (not modal). Without a measurement it says so and does nothing else.
+    void Export();
+    /// The form's "OK": composes the page from the folder's pictures and shows the preview, then
+    /// hides the form; when a picture cannot be had, says which and leaves the form open.
+    void Compose();
+
+    ReportInformationForm& form() { return *form_; }
+    ReportPreview& preview() { return *preview_; }
+    const ReportPictureFolder& folder() const { return folder_; }
+
+private:
+    FlickerWorkspace& workspace_;
+    Prompter& prompter_;
+    ReportPictureFolder folder_;
+    std::unique_ptr<ReportInformationForm> form_;
+    std::unique_ptr<ReportPreview> preview_;
+};
+
+}  // namespace quavix

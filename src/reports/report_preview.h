@@ -1,0 +1,42 @@
+/// @brief The "Preview" form: the composed page scaled down, with print and save.
+#pragma once
+
+#include "reports/report_page.h"
+#include "ui/prompter.h"
+
+#include <QDialog>
+
+#include <functional>
+#include <optional>
+
+class QLabel;
+class QPrinter;
+class QPushButton;
+
+namespace quavix {
+
+class ReportPreview : public QDialog {
+public:
+    explicit ReportPreview(Prompter& prompter, QWidget* parent = nullptr);
+
+    /// Shows `page` (scaled to the preview) and keeps it for printing and saving.
+    void SetPage(ReportPage page);
+
+    /// Asks for a printer; false when the user cancelled. The print dialog by default.
+    std::function<bool(QPrinter&)> choosePrinter;
+
+    /// Prints the page over the printer's whole printable area; nothing when cancelled.
+    void PrintClicked();
+    /// Saves the page under the chosen name (".bmp" added unless it ends in .bmp, .png or .pdf).
+    void SaveClicked();
+
+    QLabel* pageView;
+    QPushButton* printButton;
+    QPushButton* saveButton;
+
+private:
+    Prompter& prompter_;
+    std::optional<ReportPage> page_;
+};
+
+}  // namespace quavix

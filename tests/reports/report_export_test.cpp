@@ -1,0 +1,205 @@
+// The report export with the real workspace: chart pictures, the information form, composing,
+// restoring the artwork, and the preview's save and print.
+#include "reports/report_export.h"
+
+#include "device/simulation/simulated_bridge.h"
+#include "device/virtual_clock.h"
+#include "reports/report_information_form.h"
+#include "reports/report_page.h"
+#include "reports/report_preview.h"
+#include "support/manual_timer.h"
+#include "support/recording_prompter.h"
+#include "workspace/flicker_workspace.h"
+
+#include <QDate>
+#include <QFile>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPrinter>
+#include <QPushButton>
+#include <qcustomplot.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+namespace quavix {
+namespace {
+
+namespace fs = std::filesystem;
+
+class ReportExportTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("quavix_report_" + std::to_string(::getpid()) + "_" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(dir);
+        setenv("XDG_CONFIG_HOME", dir.c_str(), 1);
+        workspace = std::make_unique<FlickerWorkspace>("Quavix", list, prompter, std::make_unique<testing::ManualTimer>());
+        exporter = std::make_unique<ReportExport>(*workspace, prompter, ReportPictureFolder(Path("ReportImg")), nullptr);
+    }
+    void TearDown() override {
+        exporter.reset();
+        workspace.reset();
+        fs::remove_all(dir);
+    }
+    QString Path(const std::string& name) const { return QString::fromStdString((dir / name).string()); }
+    QString Picture(const QString& file) const { return exporter->folder().FilePath(file); }
+
+    // A 100 Hz ripple on 1.2 V, analysed and drawn as a capture would be.
+    void Measure() {
+        FlickerAnalyser& a = *workspace->tank().analyser();
+        for (std::size_t i = 0; i < a.volts().size(); ++i)
+            a.volts()[i] = static_cast<float>(1.2 + 0.3 * std::sin(2 * M_PI * 100.0 * i / a.sampleRate()));
+        a.Analyse(false);
+        workspace->RedrawCharts(a);
+    }
+
+    fs::path dir;
+    VirtualClock clock;
+    SimulatedBridge bridge{clock};
+    DeviceList list{bridge, clock};
+    testing::RecordingPrompter prompter;
+    std::unique_ptr<FlickerWorkspace> workspace;
+    std::unique_ptr<ReportExport> exporter;
+};
+
+// Bits per pixel in the header of a BMP file (Qt reads 24-bit files into 32-bit images).
+int BmpBitsPerPixel(const QString& path) {
+    std::ifstream in(path.toStdString(), std::ios::binary);
+    unsigned char header[30] = {};
+    in.read(reinterpret_cast<char*>(header), sizeof header);
+    return header[0] == 'B' && header[1] == 'M' ? header[28] | header[29] << 8 : -1;
+}
+
+int PixelsOf(const QImage& image, QRgb colour) {
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) n += (image.pixel(x, y) & 0xFFFFFF) == (colour & 0xFFFFFF);
+    return n;
+}
+
+TEST_F(ReportExportTest, ExportWritesTheThreeChartsEvenWithTheJeitaViewHidden) {
+    Measure();
+    ASSERT_TRUE(workspace->charts().jeitaChart()->isHidden());
+    exporter->Export();
+    EXPECT_TRUE(prompter.messages.isEmpty()) << prompter.messages.join("; ").toStdString();
+    for (const QString& file : {QString("Chart_TimeDomain.bmp"), QString("Chart_FFT.bmp"), QString("Chart_Jeita.bmp")}) {
+        const QImage chart(Picture(file));
+        ASSERT_FALSE(chart.isNull()) << file.toStdString();
+        EXPECT_EQ(chart.size(), ReportPage::PictureRect(file).size()) << file.toStdString();
+        EXPECT_EQ(BmpBitsPerPixel(Picture(file)), 24);
+    }
+    // The hidden JEITA chart is drawn with its bars.
+    EXPECT_GT(PixelsOf(QImage(Picture("Chart_Jeita.bmp")), qRgb(255, 128, 64)), 1000);
+    for (const QString& artwork : kArtworkFiles) EXPECT_TRUE(QFile::exists(Picture(artwork))) << artwork.toStdString();
+    EXPECT_TRUE(exporter->form().isVisible());
+}
+
+TEST_F(ReportExportTest, WithoutAMeasurementThereIsNoReport) {
+    // Before any measurement the workspace's analyser holds nothing analysed; after a PstLM start
+    // without a meter it holds no analyser at all.
+    exporter->Export();
+    workspace->tank().SetAnalyser(nullptr);
+    exporter->Export();
+    EXPECT_EQ(prompter.messages, (QStringList{"No measurement to report.", "No measurement to report."}));
+    EXPECT_FALSE(QFile::exists(Picture("Chart_FFT.bmp")));
+    EXPECT_FALSE(exporter->form().isVisible());
+
+    // The measurement can also go while the form is open: OK then composes nothing.
+    prompter.messages.clear();
+    workspace->tank().SetAnalyser(CreateAnalyser(1024, 4096, 100, 1000));
+    Measure();
+    exporter->Export();
+    workspace->tank().SetAnalyser(nullptr);
+    exporter->form().okButton->click();
+    EXPECT_EQ(prompter.messages, QStringList{"No measurement to report."});
+    EXPECT_FALSE(exporter->preview().isVisible());
+    EXPECT_TRUE(exporter->form().isVisible());
+}
+
+TEST_F(ReportExportTest, TheFormKeepsItsTextsBetweenReports) {
+    Measure();
+    exporter->Export();
+    ReportInformationForm& form = exporter->form();
+    form.inspectorEdit->setText("Ann Lee");
+    form.lightSourceEdit->setText("LED panel");
+    form.memoEdit->setPlainText("first\nsecond");
+    form.okButton->click();
+    EXPECT_TRUE(prompter.messages.isEmpty()) << prompter.messages.join("; ").toStdString();
+    EXPECT_TRUE(exporter->preview().isVisible());
+    EXPECT_FALSE(form.isVisible());
+
+    exporter->Export();
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(form.inspectorEdit->text(), "Ann Lee");
+    EXPECT_EQ(form.lightSourceEdit->text(), "LED panel");
+    EXPECT_EQ(form.memoEdit->toPlainText(), "first\nsecond");
+    EXPECT_EQ(form.information().date, QDate::currentDate().toString("yyyy/MM/dd"));
+}
+
+TEST_F(ReportExportTest, LostArtworkIsRestoredAndALostChartIsNamed) {
+    Measure();
+    exporter->Export();
+    QFile::remove(Picture("Logo_Co.bmp"));
+    std::ofstream(Picture("Box_info.bmp").toStdString()) << "not a picture";
+    exporter->Compose();
+    EXPECT_TRUE(prompter.messages.isEmpty()) << prompter.messages.join("; ").toStdString();
+    EXPECT_FALSE(QImage(Picture("Logo_Co.bmp")).isNull());
+    EXPECT_EQ(QImage(Picture("Box_info.bmp")).size(), QSize(920, 380));
+
+    exporter->Export();
+    QFile::remove(Picture("Chart_FFT.bmp"));
+    exporter->Compose();
+    ASSERT_EQ(prompter.messages.size(), 1);
+    EXPECT_TRUE(prompter.messages[0].contains(Picture("Chart_FFT.bmp"))) << prompter.messages[0].toStdString();
+    EXPECT_TRUE(exporter->form().isVisible());
+}
+
+TEST_F(ReportExportTest, PreviewSavesByTheNamesSuffixAndReportsAPathItCannotWrite) {
+    Measure();
+    exporter->Export();
+    exporter->Compose();
+    ReportPreview& preview = exporter->preview();
+
+    prompter.files = {Path("report"), Path("report.pdf"), Path("no-such-folder/report.pdf")};
+    preview.SaveClicked();
+    const QImage bmp(Path("report.bmp"));
+    EXPECT_EQ(bmp.size(), QSize(1754, 2480));
+    EXPECT_EQ(BmpBitsPerPixel(Path("report.bmp")), 24);
+    preview.SaveClicked();
+    std::ifstream pdf((dir / "report.pdf").string(), std::ios::binary);
+    std::string magic(5, '\0');
+    pdf.read(magic.data(), 5);
+    EXPECT_EQ(magic, "%PDF-");
+
+    preview.SaveClicked();
+    ASSERT_EQ(prompter.messages.size(), 1);
+    EXPECT_TRUE(prompter.messages[0].contains(Path("no-such-folder/report.pdf"))) << prompter.messages[0].toStdString();
+    EXPECT_TRUE(prompter.messages[0].contains("No such file or directory")) << prompter.messages[0].toStdString();
+    EXPECT_FALSE(fs::exists(dir / "no-such-folder"));
+}
+
+TEST_F(ReportExportTest, PrintingCancelledPrintsNothing) {
+    Measure();
+    exporter->Export();
+    exporter->Compose();
+    ReportPreview& preview = exporter->preview();
+    const QString printed = Path("printed.pdf");
+    bool confirm = false;
+    preview.choosePrinter = [&](QPrinter& printer) {
+        printer.setOutputFileName(printed);
+        return confirm;
+    };
+    preview.PrintClicked();
+    EXPECT_FALSE(QFile::exists(printed));
+    confirm = true;
+    preview.PrintClicked();
+    EXPECT_TRUE(QFile::exists(printed));
+}
+
+}  // namespace
+}  // namespace quavix

@@ -1,0 +1,110 @@
+// The report page: texts where the layout puts them, in the cell heights it gives, and the heading.
+#include "reports/report_page.h"
+
+#include "recording_paint_device.h"
+
+#include <QFontInfo>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+namespace quavix {
+namespace {
+
+class ReportPageTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        analyser = CreateAnalyser(4096, 10000, 100, 1000);
+        ASSERT_TRUE(analyser);
+        analyser->gainIndex = 0;
+        analyser->fundamentalHz = 99.9f;
+        analyser->svm = 0.123456f;
+        information.date = "2026/05/04";
+        information.inspector = "Ann Lee";
+        information.mail = "lab@example.org";
+        information.memo = "first\nsecond\nthird\nfourth";
+    }
+    ReportPage Page(const QString& pstLmText) const {
+        return ReportPage({information, std::string("TX6-K"), *analyser, pstLmText}, {});
+    }
+
+    std::unique_ptr<FlickerAnalyser> analyser;
+    ReportInformation information;
+};
+
+TEST_F(ReportPageTest, TextsStandWhereTheLayoutPutsThem) {
+    testing::RecordingPaintDevice device;
+    {
+        QPainter painter(&device);
+        Page("0.7100").Paint(painter);
+    }
+    struct Expected {
+        const char* text;
+        double x, y;
+        double cellHeight;
+    };
+    const Expected expected[] = {
+        {"Information", 140, 270, 54},      {"Features", 140, 1710, 54},      {"JEITA", 940, 1230, 54},
+        {"Inspector :", 100, 354, 48},      {"Ann Lee", 320, 354, 48},        {"Inspection date", 1044, 354, 48},
+        {"2026/05/04", 1435, 354, 48},      {"10000 Hz", 1435, 430, 48},      {"4096", 1435, 506, 48},
+        {"1", 1435, 582, 48},               {"2.44141 Hz", 1435, 658, 48},    {"Model name :", 100, 430, 48},
+        {"RG-810", 375, 430, 48},           {"first", 260, 582, 48},          {"second", 260, 658, 48},
+        {"E-Mail :", 900, 2330, 48},        {"lab@example.org", 1055, 2330, 48},
+        {"Frequnecy", 100, 1968, 40},       {"99.9000015258789", 400, 1968, 40},
+        {"SVM", 1160, 2088, 40},            {"0.1235", 1460, 2088, 40},       {"PstLM", 630, 2148, 40},
+        {"0.7100", 930, 2148, 40},
+    };
+    for (const Expected& e : expected) {
+        SCOPED_TRACE(e.text);
+        auto found = std::find_if(device.texts.begin(), device.texts.end(), [&](const auto& t) {
+            return t.text == e.text && std::abs(t.topLeft.x() - e.x) < 0.5 && std::abs(t.topLeft.y() - e.y) < 0.5;
+        });
+        ASSERT_NE(found, device.texts.end());
+        // Whole pixel sizes: the cell comes within a pixel and a half of the asked height.
+        EXPECT_NEAR(found->cellHeight, e.cellHeight, 1.5);
+    }
+    for (const char* hidden : {"third", "fourth"})
+        EXPECT_TRUE(std::none_of(device.texts.begin(), device.texts.end(), [&](const auto& t) { return t.text == hidden; }));
+}
+
+TEST_F(ReportPageTest, WithoutPstLmRunResolutionAndPstLmReadNotAvailable) {
+    testing::RecordingPaintDevice device;
+    {
+        QPainter painter(&device);
+        Page("0.0000").Paint(painter);
+    }
+    auto at = [&](double x, double y) {
+        QStringList texts;
+        for (const auto& t : device.texts)
+            if (std::abs(t.topLeft.x() - x) < 0.5 && std::abs(t.topLeft.y() - y) < 0.5) texts << t.text;
+        return texts;
+    };
+    EXPECT_EQ(at(1435, 658), QStringList{"N/A"});
+    EXPECT_EQ(at(930, 2148), QStringList{"N/A"});
+}
+
+TEST_F(ReportPageTest, TheRenderedPageIsA24BitImageWithTheHeadingInItsRows) {
+    const QImage page = Page("0.0000").Render();
+    EXPECT_EQ(page.size(), QSize(1754, 2480));
+    EXPECT_EQ(page.format(), QImage::Format_RGB888);
+    EXPECT_EQ(page.depth(), 24);
+    // Dark pixels left of the logo and above the information title belong to the heading.
+    int first = -1, last = -1;
+    for (int y = 0; y < 260; ++y)
+        for (int x = 0; x < 1300; ++x)
+            if (qGray(page.pixel(x, y)) < 128) {
+                if (first < 0) first = y;
+                last = y;
+            }
+    EXPECT_NEAR(first, 99, 1);
+    EXPECT_NEAR(last, 187, 1);
+}
+
+TEST(ReportFont, ArialIsAMetricCompatibleFace) {
+    // Without Arial (or Liberation Sans, Arimo) the texts would not fit their fields as laid out.
+    const QString family = QFontInfo(ReportPage::TextFont(48)).family();
+    EXPECT_TRUE(family == "Arial" || family == "Liberation Sans" || family == "Arimo") << family.toStdString();
+}
+
+}  // namespace
+}  // namespace quavix

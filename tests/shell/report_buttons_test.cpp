@@ -1,0 +1,48 @@
+// Both export buttons of the main window's workspace lead to the report information form.
+#include "shell/main_window.h"
+
+#include "device/simulation/simulated_bridge.h"
+#include "device/virtual_clock.h"
+#include "reports/report_export.h"
+#include "reports/report_information_form.h"
+#include "support/manual_timer.h"
+#include "support/recording_prompter.h"
+#include "workspace/flicker_workspace.h"
+
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <unistd.h>
+
+namespace quavix {
+namespace {
+
+TEST(ReportButtons, ExportFileAndTheReportIconOpenTheInformationForm) {
+    const auto data = std::filesystem::temp_directory_path() / ("quavix_shell_report_" + std::to_string(::getpid()));
+    setenv("XDG_DATA_HOME", data.c_str(), 1);
+    VirtualClock clock;
+    SimulatedBridge bridge{clock};
+    DeviceList list{bridge, clock};
+    testing::RecordingPrompter prompter;
+    MainWindow window(list, prompter, std::make_unique<testing::ManualTimer>(), MainWindow::Options{.startMonitor = false});
+    // A measurement on show: a 100 Hz ripple on 1.2 V, analysed.
+    FlickerAnalyser& a = *window.workspace->tank().analyser();
+    for (std::size_t i = 0; i < a.volts().size(); ++i)
+        a.volts()[i] = static_cast<float>(1.2 + 0.3 * std::sin(2 * M_PI * 100.0 * i / a.sampleRate()));
+    a.Analyse(false);
+    ReportInformationForm& form = window.reportExport().form();
+    for (QPushButton* button : {window.workspace->exportButton, window.workspace->reportButton}) {
+        form.hide();
+        button->click();
+        EXPECT_TRUE(form.isVisible()) << button->objectName().toStdString();
+    }
+    EXPECT_TRUE(prompter.messages.isEmpty()) << prompter.messages.join("; ").toStdString();
+    EXPECT_TRUE(std::filesystem::exists(data / "quavix/ReportImg/Chart_Jeita.bmp"));
+    std::filesystem::remove_all(data);
+}
+
+}  // namespace
+}  // namespace quavix

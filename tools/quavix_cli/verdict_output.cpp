@@ -1,0 +1,81 @@
+/// @brief The verdicts of the flicker limits and the measurement's warnings, as text or as JSON.
+#include "verdict_output.h"
+
+#include "compliance/verdict_text.h"
+
+#include <limits>
+
+namespace quavix::cli {
+
+namespace {
+
+std::string_view FigureKey(LimitFigure figure) {
+    switch (figure) {
+        case LimitFigure::kModulationPercent: return "modulationPercent";
+        case LimitFigure::kSvm: return "svm";
+        case LimitFigure::kPstLM: return "pstLM";
+    }
+    return {};
+}
+
+// null for none: the writer turns a number that is not finite into null.
+void OptionalNumber(JsonWriter& json, std::optional<double> value) {
+    json.Number(value.value_or(std::numeric_limits<double>::quiet_NaN()));
+}
+
+// A graded rule: its class with the limit that applied, the figure and the frequency. A rule of
+// one check: its outcome. A rule of several checks: each check's outcome under its key.
+void RuleJson(JsonWriter& json, const Assessment& a, const RuleVerdict& v) {
+    json.Key(v.rule->key);
+    if (v.graded()) {
+        const CheckVerdict& decisive = v.checks[v.decisiveCheck];
+        json.BeginObject();
+        json.Key("class");
+        json.String(v.grade);
+        json.Key("limit");
+        OptionalNumber(json, decisive.limit);
+        json.Key(FigureKey(decisive.row->figure));
+        OptionalNumber(json, decisive.value);
+        json.Key("frequencyHz");
+        OptionalNumber(json, a.figures.fundamentalHz);
+        json.EndObject();
+    } else if (v.checkCount == 1) {
+        json.String(OutcomeText(v.checks[0].outcome));
+    } else {
+        json.BeginObject();
+        for (std::size_t i = 0; i < v.checkCount; ++i) {
+            json.Key(v.checks[i].row->check);
+            json.String(OutcomeText(v.checks[i].outcome));
+        }
+        json.EndObject();
+    }
+}
+
+}  // namespace
+
+std::string VerdictsText(const Assessment& assessment) {
+    std::string text;
+    for (const RuleVerdict& v : assessment.rules) text += RuleVerdictText(assessment, v) + "\n";
+    for (const MeasurementWarning w : kAllMeasurementWarnings)
+        if (assessment.warnings.Has(w)) text += "warning: " + std::string(WarningText(w)) + "\n";
+    if (!assessment.warnings.figuresTrustworthy()) text += "warning: the figures above are untrustworthy\n";
+    return text;
+}
+
+void VerdictsJson(JsonWriter& json, const Assessment& assessment) {
+    json.Key("verdicts");
+    json.BeginObject();
+    json.Key("constantLight");
+    json.Bool(assessment.constantLight);
+    for (const RuleVerdict& v : assessment.rules) RuleJson(json, assessment, v);
+    json.EndObject();
+    json.Key("warnings");
+    json.BeginArray();
+    for (const MeasurementWarning w : kAllMeasurementWarnings)
+        if (assessment.warnings.Has(w)) json.String(WarningText(w));
+    json.EndArray();
+    json.Key("figuresTrustworthy");
+    json.Bool(assessment.warnings.figuresTrustworthy());
+}
+
+}  // namespace quavix::cli
