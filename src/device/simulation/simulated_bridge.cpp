@@ -35,6 +35,11 @@ void SimulatedBridge::SetCountFails(bool fails) {
     countFails_ = fails;
 }
 
+std::size_t SimulatedBridge::OpenHandleCount() {
+    std::lock_guard lock(mutex_);
+    return open_.size();
+}
+
 std::shared_ptr<SimulatedMeter> SimulatedBridge::AttachedAt(std::uint32_t index) {
     // A meter that unplugged itself (an injected fault) leaves the bus here.
     std::erase_if(attached_, [](const auto& m) { return !m->plugged(); });

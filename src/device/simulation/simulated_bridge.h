@@ -23,6 +23,8 @@ public:
     bool Detach(std::string_view bridgeSerial);
     /// While set, counting the meters fails (a bridge library in trouble).
     void SetCountFails(bool fails);
+    /// Handles opened and not yet closed, whether or not their meter is still attached.
+    std::size_t OpenHandleCount();
 
     int GetNumDevices(std::uint32_t& count) override;
     int GetProductString(std::uint32_t index, std::span<char, kProductStringSize> buffer,
