@@ -160,11 +160,12 @@ int RunPstLM(const std::vector<std::string>& words) {
     std::optional<PstLmResult> result;
     std::atomic<bool> captured{false};
     {
-        PstLmWorker worker([&](int slot, bool autoGain, int gain, FlickerAnalyser& a, const std::atomic<bool>& cancel) {
-                          captured = session.list->CaptureFlicker(slot, autoGain, gain, a, &cancel);
-                          return captured.load();
-                      },
-                      [&](const PstLmResult& r) { result = r; });
+        PstLmWorker worker(
+            [&](int slot, bool autoGain, int gain, FlickerAnalyser& a, const std::atomic<bool>& cancel) {
+                captured = session.list->CaptureFlicker(slot, autoGain, gain, a, &cancel);
+                return captured.load();
+            },
+            [&](const PstLmResult& r) { result = r; });
         const auto start = session.clock().Now();
         const double seconds = static_cast<double>(block->capacity()) / block->sampleRate();
         worker.Request({.slot = session.list->SlotForSerial(meter->bridgeSerial), .analyser = block.get()});
