@@ -107,7 +107,8 @@ bool UsbTransport::Open(BridgeHandle& handle, std::uint32_t index) {
 
 bool UsbTransport::Close(BridgeHandle handle) {
     const Hold hold(*this);
-    return hold && CountLocked() > 0 && bridge_.Close(handle) == 0;
+    // No count first: a handle whose meter was pulled out still holds the bridge's resources.
+    return hold && bridge_.Close(handle) == 0;
 }
 
 bool UsbTransport::Write(BridgeHandle handle, std::span<const std::uint8_t> data, std::uint32_t& written,

@@ -34,7 +34,7 @@ public:
     std::optional<std::string> DeviceSerial(std::uint32_t index, std::size_t capacity);
     /// Fails, without opening, when no meter is attached.
     bool Open(BridgeHandle& handle, std::uint32_t index);
-    /// Fails, without closing, when no meter is attached.
+    /// Closes the handle also when its meter, or every meter, has gone.
     bool Close(BridgeHandle handle);
     /// `written` receives the bytes of the chunks that succeeded; false at the first failed chunk.
     bool Write(BridgeHandle handle, std::span<const std::uint8_t> data, std::uint32_t& written,

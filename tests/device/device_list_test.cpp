@@ -64,6 +64,19 @@ TEST_F(DeviceListTest, MeterPluggedInIsOpenedIdentifiedAndPulledOutIsClosed) {
     EXPECT_EQ(list.Head(), nullptr);
 }
 
+TEST_F(DeviceListTest, PlugAndUnplugCyclesLeaveNoHandleOpen) {
+    for (int cycle = 0; cycle < 3; ++cycle) {
+        bridge.Attach(Meter("BR-A"));
+        list.MonitorPoll();
+        ASSERT_EQ(list.Count(), 1);
+        EXPECT_EQ(bridge.OpenHandleCount(), 1u);
+        bridge.Detach("BR-A");
+        list.MonitorPoll();
+        ASSERT_EQ(list.Count(), 0);
+        EXPECT_EQ(bridge.OpenHandleCount(), 0u) << "cycle " << cycle;
+    }
+}
+
 TEST_F(DeviceListTest, UnpluggingOneOfTwoClosesOnlyItsRecord) {
     bridge.Attach(Meter("BR-A", "QX-A"));
     bridge.Attach(Meter("BR-B", "QX-B"));

@@ -72,18 +72,17 @@ TEST(UsbTransport, FirstFailedChunkEndsTheTransfer) {
     EXPECT_EQ(moved, 1024u);
 }
 
-TEST(UsbTransport, OpenAndCloseNeedAnAttachedMeter) {
+TEST(UsbTransport, OpenNeedsAnAttachedMeterCloseDoesNot) {
     ScriptedBridge bridge;
     UsbTransport transport(bridge);
     bridge.deviceCount = 0;
     BridgeHandle handle = 0;
     EXPECT_FALSE(transport.Open(handle, 0));
-    EXPECT_FALSE(transport.Close(7));
     EXPECT_EQ(bridge.opens, 0);
-    EXPECT_EQ(bridge.closes, 0);
     bridge.deviceCount = 1;
     EXPECT_TRUE(transport.Open(handle, 0));
     EXPECT_EQ(handle, 7u);
+    bridge.deviceCount = 0;  // pulled out
     EXPECT_TRUE(transport.Close(handle));
     EXPECT_EQ(bridge.closes, 1);
 }
