@@ -29,19 +29,29 @@ std::optional<std::string_view> SectionName(std::string_view line) {
 }  // namespace
 
 std::optional<IniFile> IniFile::Load(const std::filesystem::path& path) {
-    IniFile ini;
-    ini.path_ = path;
     std::error_code error;
     const auto status = std::filesystem::status(path, error);
-    if (status.type() == std::filesystem::file_type::not_found) return ini;
+    if (status.type() == std::filesystem::file_type::not_found) return Parse({}, path);
     if (error || status.type() != std::filesystem::file_type::regular) return std::nullopt;
+    if (const auto size = std::filesystem::file_size(path, error); error || size > kMaxFileSize) return std::nullopt;
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;
-    for (std::string line; std::getline(in, line);) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        ini.lines_.push_back(std::move(line));
-    }
+    std::ostringstream text;
+    text << in.rdbuf();
     if (in.bad()) return std::nullopt;
+    return Parse(text.str(), path);
+}
+
+IniFile IniFile::Parse(std::string_view text, std::filesystem::path path) {
+    IniFile ini;
+    ini.path_ = std::move(path);
+    while (!text.empty()) {
+        const std::size_t lf = text.find('\n');
+        std::string_view line = text.substr(0, lf);
+        text.remove_prefix(lf == std::string_view::npos ? text.size() : lf + 1);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        ini.lines_.emplace_back(line);
+    }
     return ini;
 }
 

@@ -1,6 +1,7 @@
 /// @brief A Windows-style INI file: sections of key=value lines, CR LF line ends.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -14,9 +15,15 @@ namespace quavix {
 /// platform the format comes from; values are stored as they are, with no quoting or escaping.
 class IniFile {
 public:
+    /// Our configuration is a few hundred bytes; a larger file is not read.
+    static constexpr std::uintmax_t kMaxFileSize = 1u << 20;
+
     /// The file's lines; a file that does not exist reads as empty. None when the file is there
-    /// but cannot be read: then nothing must be written over it either.
+    /// but cannot be read, or is larger than kMaxFileSize: then nothing must be written over it
+    /// either.
     static std::optional<IniFile> Load(const std::filesystem::path& path);
+    /// The lines of `text` (LF or CR LF line ends), to be saved to `path`.
+    static IniFile Parse(std::string_view text, std::filesystem::path path);
 
     /// The value of a key, or `fallback` when the section or key is missing.
     std::string Read(std::string_view section, std::string_view key, std::string_view fallback) const;

@@ -181,8 +181,13 @@ Conversion ConvertXls(std::span<const char> bytes) {
         pollfd ready{pipe[0], POLLIN, 0};
         const int polled = left.count() > 0 ? ::poll(&ready, 1, static_cast<int>(left.count())) : 0;
         if (polled < 0 && errno == EINTR) continue;
-        const ssize_t n = polled > 0 ? ::read(pipe[0], chunk, sizeof chunk) : -1;
-        if (n < 0 && errno == EINTR) continue;
+        // errno is looked at only after a call that failed: once the deadline has passed no call
+        // is made, and an EINTR left from an earlier one must not keep this loop going forever.
+        ssize_t n = -1;
+        if (polled > 0) {
+            n = ::read(pipe[0], chunk, sizeof chunk);
+            if (n < 0 && errno == EINTR) continue;
+        }
         if (n == 0) break;
         if (n < 0 || answer.size() + static_cast<std::size_t>(n) > kMaxConvertedTextBytes + 1) {
             ::kill(child, SIGKILL);

@@ -88,6 +88,13 @@ TEST_F(IniFileTest, SavingReplacesTheFileOnlyOnceTheNewTextIsWritten) {
     EXPECT_FALSE(blocked.Save());
 }
 
+TEST_F(IniFileTest, AFileBeyondTheSizeLimitDoesNotLoad) {
+    std::ofstream(dir / "qxcon.ini", std::ios::binary) << std::string(IniFile::kMaxFileSize, ';');
+    EXPECT_TRUE(IniFile::Load(dir / "qxcon.ini"));
+    std::ofstream(dir / "qxcon.ini", std::ios::binary | std::ios::app) << ";";
+    EXPECT_FALSE(IniFile::Load(dir / "qxcon.ini"));
+}
+
 TEST_F(IniFileTest, FlickerColumnsWithTheirDefaults) {
     std::ofstream(dir / "qxcon.ini", std::ios::binary) << "[FLK_INFO]\r\nCOLUMN2=SVM\r\nCOLUMN7=None\r\n";
     IniFile ini = *IniFile::Load(dir / "qxcon.ini");

@@ -53,6 +53,21 @@ TEST(SimulationText, AMalformedTermIsNamed) {
     }
 }
 
+TEST(SimulationText, AtMostSixtyFourWavesAndThreeNumbersInATerm) {
+    std::string waves;
+    for (int i = 1; i <= 64; ++i) waves += (i % 2 ? "sine=" : "rect=") + std::to_string(i) + (i % 2 ? ":0.1;" : ":0.5:0.1;");
+    const auto full = ParseSimulation(waves);
+    ASSERT_TRUE(full.meter);
+    EXPECT_EQ(full.meter->light.sines.size() + full.meter->light.rects.size(), 64u);
+    const auto more = ParseSimulation(waves + "sine=1000:0.1");
+    EXPECT_FALSE(more.meter);
+    EXPECT_EQ(more.badTerm, "sine=1000:0.1");
+
+    std::string manyNumbers = "rect=120:0.5:0.1";
+    for (int i = 0; i < 100000; ++i) manyNumbers += ":1";
+    EXPECT_EQ(ParseSimulation(manyNumbers).badTerm, manyNumbers);
+}
+
 // A meter with unplug=S answers until S seconds of its time have passed, and is gone after.
 TEST(SimulationText, UnplugTakesTheMeterOffTheBusInItsOwnTime) {
     VirtualClock clock;

@@ -50,10 +50,12 @@ protected:
     }
 
     // Runs the CLI with stdin and stderr on a pseudo-terminal, as a person at a terminal would,
-    // typing `answer` each time `prompt` appears; stdout goes to a file as before.
-    Outcome CliAtTerminal(const std::string& arguments, const std::string& prompt, const std::string& answer) const {
-        const std::string command = "XDG_CONFIG_HOME=" + dir.string() + " " + std::string(QUAVIX_CLI) + " " +
-                                    arguments + " >" + (dir / "out").string();
+    // typing `answer` each time `prompt` appears; stdout goes to a file as before, or to the
+    // terminal too. The shell gives way to the CLI, which receives what the terminal signals.
+    Outcome CliAtTerminal(const std::string& arguments, const std::string& prompt, const std::string& answer,
+                          bool stdoutAtTerminal = false) const {
+        const std::string command = "exec env XDG_CONFIG_HOME=" + dir.string() + " " + std::string(QUAVIX_CLI) + " " +
+                                    arguments + (stdoutAtTerminal ? "" : " >" + (dir / "out").string());
         int terminal = -1;
         const pid_t child = ::forkpty(&terminal, nullptr, nullptr, nullptr);
         if (child < 0) return {-1, "", "forkpty failed"};
@@ -254,6 +256,43 @@ TEST_F(CliTest, MeterFailuresExitWithOne) {
     // No meter on this machine's USB bus (or no bus at all): either way a failure, not a crash.
     const Outcome none = Cli("measure --usb-id 1234:5678");
     EXPECT_EQ(none.exitCode, 1) << none.err;
+}
+
+// The simulated meter is pulled out 2.5 s after it was plugged in; the watch polls every 0.3 s,
+// so it reports the loss at the first poll from 2.5 s on.
+TEST_F(CliTest, WatchReportsEachMeterFoundAndLost) {
+    const Outcome text = Cli("watch --simulate 'unplug=2.5' --seconds 5");
+    ASSERT_EQ(text.exitCode, 0) << text.err;
+    const std::regex line(R"( *([0-9]+\.[0-9]{3})  (found|lost) +QVXSIM0001  SIM00001  TX4-AX\n)");
+    std::vector<std::pair<double, std::string>> events;
+    for (std::sregex_iterator it(text.out.begin(), text.out.end(), line), end; it != end; ++it)
+        events.emplace_back(std::stod((*it)[1]), (*it)[2]);
+    ASSERT_EQ(events.size(), 2u) << text.out;
+    EXPECT_EQ(events[0].second, "found");
+    EXPECT_LT(events[0].first, 0.3);
+    EXPECT_EQ(events[1].second, "lost");
+    EXPECT_GE(events[1].first, 2.5);
+    EXPECT_LE(events[1].first, 2.5 + 0.3 + 0.05);
+
+    const Outcome json = Cli("watch --simulate 'unplug=1' --seconds 2 --json");
+    ASSERT_EQ(json.exitCode, 0) << json.err;
+    EXPECT_EQ(Count(json.out, "\n"), 2) << json.out;
+    EXPECT_EQ(json.out.find("{\"time\":"), 0u) << json.out;
+    EXPECT_NE(json.out.find("\"event\":\"lost\",\"bridgeSerial\":\"QVXSIM0001\",\"meterSerial\":\"SIM00001\","
+                            "\"modelName\":\"TX4-AX\"}\n"),
+              std::string::npos)
+        << json.out;
+
+    const Outcome none = Cli("watch --simulate 'dc=1' --seconds 0");
+    EXPECT_EQ(none.exitCode, 2);
+    EXPECT_NE(none.err.find("--seconds"), std::string::npos) << none.err;
+}
+
+// Without --seconds the watch runs until interrupted; Ctrl-C at the terminal ends it cleanly.
+TEST_F(CliTest, WatchEndsCleanlyOnCtrlC) {
+    const Outcome run = CliAtTerminal("watch --simulate ''", "found", "\x03", true);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(Count(run.err, "found"), 1) << run.err;
 }
 
 TEST_F(CliTest, MeterIdsFromTheConfigurationFile) {

@@ -32,6 +32,9 @@ TEST(ConvertXls, RefusesDamagedWorkbooks) {
 // tank_small.biff.xls with a few bytes changed, found by mutating it: libfreexl asks for more
 // memory than the machine has (the program used to be killed for it); the reader's cap stops it.
 TEST(ConvertXls, ADamagedWorkbookCannotTakeUnboundedMemory) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer's shadow memory does not fit under the reader's address-space limit";
+#endif
     const auto converted = ConvertXls(quavix::test::ReadAll(QUAVIX_TEST_DATA "/damaged_counts.biff.xls"));
     EXPECT_FALSE(converted.ok());
     EXPECT_NE(converted.problem.find("needs more than the 512 MB a binary workbook may take"), std::string::npos) << converted.problem;

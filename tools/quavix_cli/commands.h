@@ -12,5 +12,6 @@ int RunIlluminance(const std::vector<std::string>& words);
 int RunMeasure(const std::vector<std::string>& words);
 int RunPstLM(const std::vector<std::string>& words);
 int RunReport(const std::vector<std::string>& words);
+int RunWatch(const std::vector<std::string>& words);
 
 }  // namespace quavix::cli

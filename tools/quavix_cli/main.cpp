@@ -32,12 +32,18 @@ Commands:
       The one-page flicker report of a data file (PstLM as analyse has it, else "N/A").
       KEY: inspector, source, company, web, phone, mail, memo (lines separated by \n), date
       (default today, yyyy/mm/dd). Artwork from $XDG_DATA_HOME/quavix/ReportImg.
+  watch [--seconds S] [--json]
+      One line per meter found or lost, as it happens: seconds since the start, "found" or
+      "lost", bridge serial, meter serial, model (--json: one JSON object per line). Runs for
+      S seconds, or until interrupted (Ctrl-C ends it, exit status 0). With --simulate the
+      seconds are the simulated meter's, which pass at once when S is given and at the pace of
+      real time when it is not.
 
   --dark measures the dark offsets of the four gain ranges first and prints them. A meter with
   a shutter closes it; for one without, you are asked to cover the sensor and to uncover it
   afterwards (Enter to go on), which needs a terminal on stdin.
 
-Meter options (devices, illuminance, measure, pstlm):
+Meter options (devices, illuminance, measure, pstlm, watch):
   --simulate SPEC   a simulated meter whose light is SPEC, terms separated by ";":
                     dc=V, sine=HZ:V, rect=HZ:DUTY:V (peak-to-peak), noise=V (RMS),
                     unplug=S (the meter is pulled out after S seconds of its time),
@@ -73,7 +79,7 @@ int main(int argc, char** argv) {
     }
     const std::map<std::string, int (*)(const std::vector<std::string>&)> commands = {
         {"analyse", RunAnalyse}, {"devices", RunDevices}, {"illuminance", RunIlluminance},
-        {"measure", RunMeasure}, {"pstlm", RunPstLM},
+        {"measure", RunMeasure}, {"pstlm", RunPstLM}, {"watch", RunWatch},
 #ifdef QUAVIX_CLI_REPORT
         {"report", RunReport},
 #endif

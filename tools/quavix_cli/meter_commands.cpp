@@ -20,11 +20,6 @@ namespace quavix::cli {
 
 namespace {
 
-std::set<std::string> With(std::set<std::string> options) {
-    options.insert(kMeterOptions.begin(), kMeterOptions.end());
-    return options;
-}
-
 void SaveBlock(const std::string& path, const FlickerAnalyser& block, const DeviceRecord& meter, int gainIndex) {
     CurrentMeasurement tank;
     tank.SetAnalyser(CreateAnalyser(block.sampleCount(), block.sampleRate(), block.filter().taps(),
@@ -103,7 +98,7 @@ int RunDevices(const std::vector<std::string>& words) {
 }
 
 int RunMeasure(const std::vector<std::string>& words) {
-    const Arguments args(words, With({"--rate", "--samples", "--gain", "--filter", "--count", "--save"}),
+    const Arguments args(words, WithMeterOptions({"--rate", "--samples", "--gain", "--filter", "--count", "--save"}),
                          {"--json", "--dark"});
     const auto rate = static_cast<std::uint32_t>(args.Integer("--rate", 32768, 1, 1000000));
     const auto samples = static_cast<std::uint32_t>(args.Integer("--samples", 16384, 4, kMaxSampleCount));
@@ -156,7 +151,7 @@ int RunMeasure(const std::vector<std::string>& words) {
 }
 
 int RunPstLM(const std::vector<std::string>& words) {
-    const Arguments args(words, With({"--save"}), {"--json", "--dark"});
+    const Arguments args(words, WithMeterOptions({"--save"}), {"--json", "--dark"});
     MeterSession session = OpenMeters(args);
     const auto meter = FirstMeter(session);
     auto block = CreateAnalyser(737280, kPstRate, 100, 1000);

@@ -14,6 +14,12 @@ namespace quavix::cli {
 /// The options OpenMeters reads.
 inline const std::set<std::string> kMeterOptions = {"--simulate", "--usb-id"};
 
+/// A command's own value options together with those OpenMeters reads.
+inline std::set<std::string> WithMeterOptions(std::set<std::string> options) {
+    options.insert(kMeterOptions.begin(), kMeterOptions.end());
+    return options;
+}
+
 struct MeterSession {
     std::unique_ptr<VirtualClock> simulatedTime;  ///< set for a simulated meter: its waits take no real time
     std::unique_ptr<UsbBridge> bridge;

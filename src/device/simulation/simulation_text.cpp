@@ -12,11 +12,16 @@ namespace quavix {
 namespace {
 
 constexpr std::uint16_t kShutterlessModel = 0xA3;
+// Bounds of the text: no term has more numbers, and more waves than these make every simulated
+// capture slow without showing anything new.
+constexpr std::size_t kMaxNumbersPerTerm = 3;
+constexpr std::size_t kMaxWaves = 64;  ///< sines and rectangles together
 
 // The numbers of "a:b:c", all of them finite decimals, or none.
 std::optional<std::vector<double>> Numbers(std::string_view text) {
     std::vector<double> values;
     for (;;) {
+        if (values.size() == kMaxNumbersPerTerm) return std::nullopt;
         const std::size_t colon = text.find(':');
         const std::string_view part = TrimBlanks(text.substr(0, colon));
         double value = 0.0;
@@ -37,15 +42,16 @@ bool AddTerm(std::string_view term, SimulatedMeterConfig& meter) {
     const std::string_view name = TrimBlanks(term.substr(0, equals));
     const auto v = Numbers(term.substr(equals + 1));
     if (!v) return false;
+    const bool roomForAWave = light.sines.size() + light.rects.size() < kMaxWaves;
     if (name == "dc" && v->size() == 1) {
         light.dcVolts = (*v)[0];
         return true;
     }
-    if (name == "sine" && v->size() == 2 && (*v)[0] > 0.0) {
+    if (name == "sine" && v->size() == 2 && (*v)[0] > 0.0 && roomForAWave) {
         light.sines.push_back({(*v)[0], (*v)[1]});
         return true;
     }
-    if (name == "rect" && v->size() == 3 && (*v)[0] > 0.0 && (*v)[1] > 0.0 && (*v)[1] < 1.0) {
+    if (name == "rect" && v->size() == 3 && (*v)[0] > 0.0 && (*v)[1] > 0.0 && (*v)[1] < 1.0 && roomForAWave) {
         light.rects.push_back({(*v)[0], (*v)[1], (*v)[2]});
         return true;
     }

@@ -1,0 +1,12 @@
+/// @brief Fuzzes the binary workbook reader (.xls); libfreexl itself runs in a child process, so
+/// the coverage seen is that of our side: the bounds, the child, the sheet text.
+#include "workbook/xls_workbook.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    quavix::ConvertXls(std::span<const char>(reinterpret_cast<const char*>(data), size));
+    return 0;
+}
