@@ -25,8 +25,9 @@ constexpr int kCycles = 1000;
 
 SimulatedMeterConfig SoakMeter(int cycle, char which) {
     SimulatedMeterConfig c;
-    c.bridgeSerial = "SOAK" + std::to_string(cycle) + which;
-    c.meterSerial = "M" + std::to_string(cycle) + which;
+    const std::string name = std::to_string(cycle) + which;
+    c.bridgeSerial = std::string("SOAK").append(name);
+    c.meterSerial = std::string("M").append(name);
     c.timeScale = 0.0;
     c.light.dcVolts = 1.0;
     return c;
