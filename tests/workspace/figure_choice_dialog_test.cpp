@@ -2,8 +2,11 @@
 #include "workspace/figure_choice_dialog.h"
 
 #include "support/recording_prompter.h"
+#include "ui/skin.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QScrollBar>
 #include <QListWidget>
 #include <QTemporaryDir>
 
@@ -123,6 +126,27 @@ QStringList DefaultRowsWith(const std::vector<std::pair<int, QString>>& changes)
     QStringList rows = kDefaultRows;
     for (const auto& [row, text] : changes) rows[row] = text;
     return rows;
+}
+
+// Under the program's skin both columns of offered names lie wholly inside the list: neither is
+// cut at the list's edge, and no name runs into the next column.
+TEST_F(FigureChoiceDialogTest, BothColumnsOfOfferedNamesAreShownWhole) {
+    ASSERT_TRUE(ActivateSkin(QStringLiteral(QUAVIX_SKIN_FOLDER), QStringLiteral("Cold")));
+    Open();
+    dialog.show();
+    QListWidget& offered = List("offeredList");
+    const QRect shown = offered.viewport()->rect();
+    for (int i = 0; i < offered.count(); ++i) {
+        const QRect cell = offered.visualItemRect(offered.item(i));
+        EXPECT_TRUE(shown.contains(cell)) << i;
+        const int textWidth = offered.fontMetrics().horizontalAdvance(offered.item(i)->text());
+        EXPECT_LE(textWidth, cell.width()) << offered.item(i)->text().toStdString();
+    }
+    // The second column starts where the first ends, not partly scrolled out of sight.
+    const QRect last = offered.visualItemRect(offered.item(offered.count() - 1));
+    EXPECT_EQ(last.left(), offered.visualItemRect(offered.item(0)).right() + 1);
+    EXPECT_EQ(offered.horizontalScrollBar()->value(), 0);
+    qApp->setStyleSheet(QString());
 }
 
 TEST_F(FigureChoiceDialogTest, FirstOpeningWithoutAFileShowsTheDefaultRows) {
