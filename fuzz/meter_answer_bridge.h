@@ -64,12 +64,12 @@ public:
         return 0;
     }
     int Close(BridgeHandle) override { return 0; }
-    int Write(BridgeHandle, std::span<const std::uint8_t> data, std::uint32_t& written) override {
+    int Write(BridgeHandle, std::span<const std::uint8_t> data, std::uint32_t& written, std::uint32_t) override {
         written = static_cast<std::uint32_t>(data.size());
         requests_.Written(data);
         return 0;
     }
-    int Read(BridgeHandle, std::span<std::uint8_t> buffer, std::uint32_t& bytesRead) override {
+    int Read(BridgeHandle, std::span<std::uint8_t> buffer, std::uint32_t& bytesRead, std::uint32_t) override {
         bytesRead = 0;
         if (input_.empty()) return 1;
         if (requests_.ReadsData(buffer.size())) {
@@ -85,11 +85,6 @@ public:
             for (auto& b : buffer) b = input_.empty() ? 0 : Take();
         }
         bytesRead = static_cast<std::uint32_t>(buffer.size());
-        return 0;
-    }
-    int SetTimeouts(std::uint32_t, std::uint32_t) override { return 0; }
-    int GetTimeouts(std::uint32_t& readMs, std::uint32_t& writeMs) override {
-        readMs = writeMs = 5000;
         return 0;
     }
 

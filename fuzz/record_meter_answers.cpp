@@ -26,12 +26,14 @@ public:
     }
     int Open(std::uint32_t index, BridgeHandle& handle) override { return meter_.Open(index, handle); }
     int Close(BridgeHandle handle) override { return meter_.Close(handle); }
-    int Write(BridgeHandle handle, std::span<const std::uint8_t> data, std::uint32_t& written) override {
+    int Write(BridgeHandle handle, std::span<const std::uint8_t> data, std::uint32_t& written,
+              std::uint32_t timeoutMs) override {
         requests_.Written(data);
-        return meter_.Write(handle, data, written);
+        return meter_.Write(handle, data, written, timeoutMs);
     }
-    int Read(BridgeHandle handle, std::span<std::uint8_t> buffer, std::uint32_t& bytesRead) override {
-        const int status = meter_.Read(handle, buffer, bytesRead);
+    int Read(BridgeHandle handle, std::span<std::uint8_t> buffer, std::uint32_t& bytesRead,
+             std::uint32_t timeoutMs) override {
+        const int status = meter_.Read(handle, buffer, bytesRead, timeoutMs);
         if (status != 0) return status;
         if (requests_.ReadsData(buffer.size())) {
             answers.insert(answers.end(), buffer.begin(), buffer.end());
@@ -40,10 +42,6 @@ public:
             answers.push_back(done ? 0 : fuzzing::MeterAnswerBridge::kFirstRefusal);
         }
         return 0;
-    }
-    int SetTimeouts(std::uint32_t readMs, std::uint32_t writeMs) override { return meter_.SetTimeouts(readMs, writeMs); }
-    int GetTimeouts(std::uint32_t& readMs, std::uint32_t& writeMs) override {
-        return meter_.GetTimeouts(readMs, writeMs);
     }
 
 private:

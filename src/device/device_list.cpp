@@ -48,7 +48,7 @@ private:
     std::shared_ptr<DeviceRecord> record_;
 };
 
-DeviceList::DeviceList(UsbBridge& bridge, DeviceClock& clock) : bridge_(bridge), clock_(clock), transport_(bridge) {}
+DeviceList::DeviceList(UsbBridge& bridge, DeviceClock& clock) : clock_(clock), transport_(bridge) {}
 
 DeviceList::~DeviceList() {
     Stop();

@@ -92,7 +92,6 @@ private:
     std::shared_ptr<DeviceRecord> FindLocked(std::string_view bridgeSerial) const;
     int SlotLocked(const std::string& bridgeSerial);
 
-    UsbBridge& bridge_;
     DeviceClock& clock_;
     UsbTransport transport_;
 
