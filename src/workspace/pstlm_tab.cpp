@@ -2,6 +2,7 @@
 #include "workspace/pstlm_tab.h"
 
 #include "device/device_list.h"
+#include "ui/figure_text.h"
 #include "ui/prompter.h"
 #include "workspace/flicker_workspace.h"
 #include "workspace/meter_messages.h"
@@ -18,8 +19,6 @@ namespace {
 constexpr int kTickMs = 1000;
 // The bar runs to the capture time plus 15 s for the analysis.
 constexpr int kProgressSeconds = PstLmTab::kSampleCount / PstLmTab::kSampleRate + 15;
-
-QString Fixed4(double value) { return QString::number(value, 'f', 4); }
 
 }  // namespace
 
@@ -121,9 +120,9 @@ void PstLmTab::CompletionCheck() {
     }
     progress->setValue(progress->maximum());
     elapsedLabel->setText("Finish");
-    frequencyValue->setText(Fixed4(result->fundamentalHz));
-    svmValue->setText(Fixed4(result->svm));
-    pstLmValue->setText(Fixed4(*result->pst));
+    frequencyValue->setText(FormatFixed(result->fundamentalHz, 4));
+    svmValue->setText(FormatFixed(result->svm, 4));
+    pstLmValue->setText(FormatFixed(*result->pst, 4));
     // The worker analysed the capture with the filter setting of the run: it is shown as it is.
     workspace_.tank().SetAnalyser(std::move(analyser));
     const FlickerAnalyser& shown = *workspace_.tank().analyser();
