@@ -8,12 +8,17 @@
 
 #include <gtest/gtest.h>
 
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <regex>
 #include <string>
-#include <sys/wait.h>
 #include <thread>
 
 namespace quavix {
@@ -42,10 +47,15 @@ struct Outcome {
 };
 
 // quavix-cli, started in this process's umockdev environment, so its ioctls reach the mocks here.
-Outcome Cli(const std::string& arguments) {
+// Its configuration folder is an empty one of its own.
+std::string CliCommand(const std::string& arguments) {
     const std::filesystem::path config = std::filesystem::temp_directory_path() / "quavix_libusb_cli";
     std::filesystem::create_directories(config);
-    const std::string command = "XDG_CONFIG_HOME=" + config.string() + " " QUAVIX_CLI " " + arguments;
+    return "exec env XDG_CONFIG_HOME=" + config.string() + " " QUAVIX_CLI " " + arguments;
+}
+
+Outcome Cli(const std::string& arguments) {
+    const std::string command = CliCommand(arguments);
     Outcome outcome;
     FILE* pipe = ::popen(command.c_str(), "r");
     if (pipe == nullptr) return outcome;
@@ -80,6 +90,80 @@ TEST_F(LibusbMeterTest, CliReadsTheMeterAsItReadsItsSimulation) {
     EXPECT_NE(measured.out.find("\"darkOffsets\":[0.00999450684,"), std::string::npos) << measured.out;
     EXPECT_EQ(upToBlocks(measured.out), upToBlocks(simulated));
     EXPECT_NE(measured.out.find("\"fundamentalHz\":100,"), std::string::npos) << measured.out;
+}
+
+/// quavix-cli running beside the test, its output read line by line as it comes.
+class CliProcess {
+public:
+    explicit CliProcess(const std::string& arguments) {
+        int pipe[2];
+        if (::pipe(pipe) != 0) return;
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::dup2(pipe[1], STDOUT_FILENO);
+            ::close(pipe[0]);
+            ::close(pipe[1]);
+            ::execl("/bin/sh", "sh", "-c", CliCommand(arguments).c_str(), static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        ::close(pipe[1]);
+        out_ = pipe[0];
+    }
+    ~CliProcess() {
+        if (pid_ > 0 && !waited_) {
+            ::kill(pid_, SIGKILL);
+            ::waitpid(pid_, nullptr, 0);
+        }
+        if (out_ >= 0) ::close(out_);
+    }
+    CliProcess(const CliProcess&) = delete;
+    CliProcess& operator=(const CliProcess&) = delete;
+
+    /// The next line, without its end; empty when the output ends or nothing comes for a minute
+    /// (a bound that only ends a broken run).
+    std::string ReadLine() {
+        for (std::size_t end; (end = pending_.find('\n')) == std::string::npos;) {
+            pollfd ready{out_, POLLIN, 0};
+            char buffer[256];
+            const ssize_t n = ::poll(&ready, 1, 60000) > 0 ? ::read(out_, buffer, sizeof buffer) : 0;
+            if (n <= 0) return {};
+            pending_.append(buffer, static_cast<std::size_t>(n));
+        }
+        const std::size_t end = pending_.find('\n');
+        std::string line = pending_.substr(0, end);
+        pending_.erase(0, end + 1);
+        return line;
+    }
+
+    /// The exit code after the signal, or -1 when it did not exit.
+    int Interrupt() {
+        ::kill(pid_, SIGINT);
+        int status = 0;
+        waited_ = ::waitpid(pid_, &status, 0) == pid_;
+        return waited_ && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+private:
+    pid_t pid_ = -1;
+    int out_ = -1;
+    bool waited_ = false;
+    std::string pending_;
+};
+
+// A production line waits for a meter with quavix-cli watch: a meter plugged in and pulled out
+// is reported as found and lost, and Ctrl-C ends the watch cleanly.
+TEST_F(LibusbMeterTest, WatchReportsAMeterPluggedAndPulled) {
+    CliProcess watch("watch");
+    const std::regex found(R"( *[0-9]+\.[0-9]{3}  found  QVXUSB0007  SIM00001  TX4-AX)");
+    const std::regex lost(R"( *[0-9]+\.[0-9]{3}  lost   QVXUSB0007  SIM00001  TX4-AX)");
+    {
+        const MockUsbDevice meter(testbed_.get(), 7, kMeterId, "QVXUSB0007", InstantMeter("QVXUSB0007"));
+        const std::string line = watch.ReadLine();
+        EXPECT_TRUE(std::regex_match(line, found)) << line;
+    }
+    const std::string line = watch.ReadLine();
+    EXPECT_TRUE(std::regex_match(line, lost)) << line;
+    EXPECT_EQ(watch.Interrupt(), 0);
 }
 
 TEST_F(LibusbMeterTest, CliReportsAMissingMeter) {
@@ -129,9 +213,13 @@ TEST_F(LibusbMeterTest, PlugAndPullLeavesNoDescriptorOpen) {
         ASSERT_TRUE(PollUntilCount(list, 0)) << "cycle " << cycle << ": not lost";
         if (cycle == 0) afterFirst = OpenDescriptors();
     }
-    EXPECT_EQ(OpenDescriptors(), afterFirst);
-    std::printf("descriptors open after the first cycle: %zu, after %d cycles: %zu\n", afterFirst, kCycles,
-                OpenDescriptors());
+    // umockdev closes its end of a connection to a closed node on its own thread, a moment later:
+    // a count taken at any instant may hold one such end. A leak of any size per cycle stays.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (OpenDescriptors() > afterFirst && std::chrono::steady_clock::now() < giveUp) std::this_thread::yield();
+    const std::size_t atEnd = OpenDescriptors();
+    EXPECT_LE(atEnd, afterFirst);
+    std::printf("descriptors open after the first cycle: %zu, after %d cycles: %zu\n", afterFirst, kCycles, atEnd);
 }
 
 }  // namespace
