@@ -1,6 +1,7 @@
 /// @brief A Windows-style INI file: sections of key=value lines, CR LF line ends.
 #include "config/ini_file.h"
 
+#include "common/replace_file.h"
 #include "common/text.h"
 
 #include <algorithm>
@@ -106,23 +107,9 @@ void IniFile::Write(std::string_view section, std::string_view key, std::string_
 bool IniFile::Save() const {
     std::ostringstream text;
     for (const std::string& line : lines_) text << line << "\r\n";
-    std::error_code error;  // a missing folder is made; if it cannot be, opening the file fails below
+    std::error_code error;  // a missing folder is made; if it cannot be, the write fails below
     if (path_.has_parent_path()) std::filesystem::create_directories(path_.parent_path(), error);
-    std::filesystem::path temporary = path_;
-    temporary += ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out << text.str();
-        out.flush();
-        if (!out) {
-            std::filesystem::remove(temporary, error);
-            return false;
-        }
-    }
-    std::filesystem::rename(temporary, path_, error);
-    if (!error) return true;
-    std::filesystem::remove(temporary, error);
-    return false;
+    return ReplaceFileContents(path_, text.str()).empty();
 }
 
 std::optional<std::filesystem::path> ConfigFilePath() {

@@ -44,6 +44,7 @@ bool StartMeasurement(DeviceRecord& d, std::uint32_t mode, std::uint32_t timeSet
 
 bool ReadSpectralResult(DeviceRecord& d, SpectralResult& result) {
     // What a meter announces is outside input: never ask for more than the buffers below hold.
+    constexpr std::size_t kMaxPixels = SpectralResult::kMaxPixels;
     if (d.spectralPoints < 0 || d.spectralPoints > kMaxSpectralPoints || d.pixelCount > kMaxPixels) return false;
     std::array<std::uint8_t, 16 + 4 * kMaxSpectralPoints> spectrum{};
     std::array<std::uint8_t, 4 + 2 * kMaxPixels> pixels{};

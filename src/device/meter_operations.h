@@ -19,9 +19,8 @@ inline constexpr std::uint32_t kFileBudget = 30000;
 inline constexpr std::chrono::microseconds kMeasurePause{20000};
 inline constexpr std::chrono::microseconds kFilePause{1000};
 
-/// Largest spectrum and pixel blocks the host receives, and the largest spectrum it keeps.
+/// Largest spectrum block the host receives; the largest pixel block is what SpectralResult keeps.
 inline constexpr std::int32_t kMaxSpectralPoints = 1024;
-inline constexpr std::uint32_t kMaxPixels = 1024;
 
 /// Polls the status until the meter is idle: false when a status read fails, the countdown
 /// (budget, divided by 30 for model codes 0xBx) runs out or the operation is cancelled

@@ -1,16 +1,14 @@
 #include "analysis/measurement_file.h"
+#include "support/file_size_limit.h"
 
 #include <gtest/gtest.h>
 
 #include <clocale>
-
-#include <sys/resource.h>
-
 #include <cmath>
-#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <numbers>
+#include <optional>
 #include <sstream>
 #include <vector>
 
@@ -157,15 +155,10 @@ TEST_F(TankTest, ASaveThatFailsHalfWayLeavesNoPartOfTheFile) {
     CurrentMeasurement tank;
     tank.SetAnalyser(CreateAnalyser(16384, 32768, 100, 1000));  // about 700 kB of text
     std::ofstream(dir / "kept.xls", std::ios::binary) << "old";
-    rlimit limit{};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &limit), 0);
-    const rlimit small{64 * 1024, limit.rlim_max};
-    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    std::optional<quavix::testing::FileSizeLimit> limit(std::in_place, 64 * 1024);
     const SaveResult overwrite = SaveMeasurementFile(tank, dir / "kept.xls");
     const SaveResult fresh = SaveMeasurementFile(tank, dir / "fresh.xls");
-    ::setrlimit(RLIMIT_FSIZE, &limit);
-    std::signal(SIGXFSZ, previous);
+    limit.reset();
     EXPECT_EQ(overwrite.problem, "File too large");
     EXPECT_EQ(fresh.problem, "File too large");
     EXPECT_EQ(ReadAll(dir / "kept.xls"), "old");

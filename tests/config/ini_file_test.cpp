@@ -1,5 +1,6 @@
 #include "config/flicker_columns.h"
 #include "config/ini_file.h"
+#include "support/file_size_limit.h"
 
 #include <gtest/gtest.h>
 
@@ -74,10 +75,12 @@ TEST_F(IniFileTest, SavingReplacesTheFileOnlyOnceTheNewTextIsWritten) {
     std::ofstream(path, std::ios::binary) << "[USB]\r\nIDS=1234:5678\r\n";
     IniFile ini = *IniFile::Load(path);
     ini.Write("FLK_INFO", "COLUMN1", "SVM");
-    std::filesystem::create_directory(dir / "qxcon.ini.tmp");  // where the new text would go
-    EXPECT_FALSE(ini.Save());
+    {
+        const quavix::testing::FileSizeLimit limit(32);  // the new text is longer
+        EXPECT_FALSE(ini.Save());
+    }
     EXPECT_EQ(Slurp(path), "[USB]\r\nIDS=1234:5678\r\n");
-    std::filesystem::remove(dir / "qxcon.ini.tmp");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator()), 1);
     ASSERT_TRUE(ini.Save());
     EXPECT_EQ(Slurp(path), "[USB]\r\nIDS=1234:5678\r\n[FLK_INFO]\r\nCOLUMN1=SVM\r\n");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator()), 1);

@@ -1,6 +1,7 @@
 /// @brief The flicker parameter dialog: choosing, ordering and storing the seven figure names.
 #include "workspace/figure_choice_dialog.h"
 
+#include "support/file_size_limit.h"
 #include "support/recording_prompter.h"
 #include "ui/skin.h"
 
@@ -348,10 +349,12 @@ TEST_F(FigureChoiceDialogTest, CommitInAnotherModeLeavesTheFlickerColumnsAlone) 
 TEST_F(FigureChoiceDialogTest, AFileThatCannotBeWrittenIsReportedAndTheDialogStaysOpen) {
     const std::string stored = "[USB]\r\nIDS=1234:5678\r\n";
     WriteFile(stored);
-    std::filesystem::create_directory(File().string() + ".tmp");  // the new text cannot be written
     Open();
     dialog.show();
-    Press("commitButton");
+    {
+        const quavix::testing::FileSizeLimit limit(32);  // the new text is longer
+        Press("commitButton");
+    }
     EXPECT_EQ(prompter.messages, QStringList{"Unable to write to " + QString::fromStdString(File().string())});
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_EQ(ReadFile(), stored);
