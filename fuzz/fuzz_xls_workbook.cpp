@@ -8,14 +8,14 @@
 /// link wraps them, see CMakeLists.txt) that marks it; a sanitizer report raised inside libfreexl
 /// ends the child quietly, as the reader expects of it, while a fault anywhere else in the child
 /// (the reader's own code: cells to sheet text, the answer on the pipe) or in the parent is
-/// reported and written out as usual. The child also gets one second of CPU time instead of the
-/// reader's 30 s: the sanitizers slow libfreexl's allocations down so much that a workbook
+/// reported and written out as usual. The child also gets a quarter of a second of CPU time instead
+/// of the reader's 30 s: the sanitizers slow libfreexl's allocations down so much that a workbook
 /// claiming huge counts would otherwise take the whole time. Coverage is that of the parent
 /// alone: the child's counters end with it.
 #include "workbook/xls_workbook.h"
 
 #include <freexl.h>
-#include <sys/resource.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -41,8 +41,8 @@ class InsideFreexl {
 public:
     InsideFreexl() {
         static const bool limited = [] {
-            const rlimit cpu{1, 2};
-            return ::setrlimit(RLIMIT_CPU, &cpu) == 0;
+            const itimerval cpu{{0, 0}, {0, 250000}};  // SIGPROF, which nothing handles, ends it
+            return ::setitimer(ITIMER_PROF, &cpu, nullptr) == 0;
         }();
         (void)limited;
         insideFreexl = 1;
