@@ -39,14 +39,7 @@ volatile std::sig_atomic_t insideFreexl = 0;
 // Marks one call into libfreexl; only the reader's child makes them.
 class InsideFreexl {
 public:
-    InsideFreexl() {
-        static const bool limited = [] {
-            const itimerval cpu{{0, 0}, {0, 250000}};  // SIGPROF, which nothing handles, ends it
-            return ::setitimer(ITIMER_PROF, &cpu, nullptr) == 0;
-        }();
-        (void)limited;
-        insideFreexl = 1;
-    }
+    InsideFreexl() { insideFreexl = 1; }
     ~InsideFreexl() { insideFreexl = 0; }
     InsideFreexl(const InsideFreexl&) = delete;
     InsideFreexl& operator=(const InsideFreexl&) = delete;
@@ -62,6 +55,10 @@ void __asan_on_error() {
 }
 
 int __wrap_freexl_open(const char* path, const void** handle) {
+    // The child's first call: from here it has a quarter of a second of CPU time, after which
+    // SIGPROF, which nothing handles, ends it.
+    const itimerval cpu{{0, 0}, {0, 250000}};
+    ::setitimer(ITIMER_PROF, &cpu, nullptr);
     const InsideFreexl inside;
     return __real_freexl_open(path, handle);
 }
