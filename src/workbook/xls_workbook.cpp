@@ -9,12 +9,12 @@
 #include "workbook/xls_workbook.h"
 
 #include "workbook/general_number.h"
+#include "workbook/read_until_closed.h"
 #include "workbook/sheet_text.h"
 #include "workbook/workbook_limits.h"
 
 #include <fcntl.h>
 #include <freexl.h>
-#include <poll.h>
 #include <signal.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
@@ -172,42 +172,23 @@ Conversion ConvertXls(std::span<const char> bytes) {
         ::close(pipe[0]);
         return Conversion::Failed(std::string("it cannot be read: ") + std::strerror(errno));
     }
-    // Read the answer until the child closes the pipe, within the time and text bounds.
-    std::string answer;
-    bool stopped = false;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kMaxXlsReaderSeconds);
-    for (char chunk[1 << 16];;) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        pollfd ready{pipe[0], POLLIN, 0};
-        const int polled = left.count() > 0 ? ::poll(&ready, 1, static_cast<int>(left.count())) : 0;
-        if (polled < 0 && errno == EINTR) continue;
-        // errno is looked at only after a call that failed: once the deadline has passed no call
-        // is made, and an EINTR left from an earlier one must not keep this loop going forever.
-        ssize_t n = -1;
-        if (polled > 0) {
-            n = ::read(pipe[0], chunk, sizeof chunk);
-            if (n < 0 && errno == EINTR) continue;
-        }
-        if (n == 0) break;
-        if (n < 0 || answer.size() + static_cast<std::size_t>(n) > kMaxConvertedTextBytes + 1) {
-            ::kill(child, SIGKILL);
-            stopped = true;
-            break;
-        }
-        answer.append(chunk, static_cast<std::size_t>(n));
-    }
+    // The answer: 'T' and the text, or 'P' and the problem, until the child closes the pipe.
+    std::optional<std::string> answer =
+        ReadUntilClosed(pipe[0], std::chrono::steady_clock::now() + std::chrono::seconds(kMaxXlsReaderSeconds), kMaxConvertedTextBytes + 1);
+    const bool stopped = !answer;
+    if (stopped) ::kill(child, SIGKILL);
     ::close(pipe[0]);
     int status = 0;
     while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }
-    if (stopped || !WIFEXITED(status) || WEXITSTATUS(status) != 0 || answer.empty())
+    if (stopped || !WIFEXITED(status) || WEXITSTATUS(status) != 0 || answer->empty())
         return Conversion::Failed("it is a damaged binary workbook (reading it " +
                                   std::string(stopped ? "took too long or gave too much text"
                                               : WIFSIGNALED(status) ? "failed on signal " + std::to_string(WTERMSIG(status))
                                                                     : "failed") + ")");
-    if (answer[0] == 'P') return Conversion::Failed(answer.substr(1));
-    answer.erase(0, 1);
-    return {std::move(answer), {}};
+    if ((*answer)[0] == 'P') return Conversion::Failed(answer->substr(1));
+    answer->erase(0, 1);
+    return {std::move(*answer), {}};
 }
 
 }  // namespace quavix
