@@ -8,10 +8,12 @@
 
 namespace quavix {
 
-std::optional<std::string> ReadUntilClosed(int fd, std::chrono::steady_clock::time_point deadline, std::size_t maxBytes) {
+std::optional<std::string> ReadUntilClosed(int fd, std::chrono::steady_clock::time_point deadline,
+                                           std::size_t maxBytes) {
     std::string bytes;
     for (char chunk[1 << 16];;) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         pollfd ready{fd, POLLIN, 0};
         const int polled = left.count() > 0 ? ::poll(&ready, 1, static_cast<int>(left.count())) : 0;
         if (polled < 0 && errno == EINTR) continue;

@@ -10,6 +10,7 @@ namespace quavix {
 
 /// Everything written to `fd` until its writer closes it; none when the deadline passes first,
 /// reading fails or more than `maxBytes` come.
-std::optional<std::string> ReadUntilClosed(int fd, std::chrono::steady_clock::time_point deadline, std::size_t maxBytes);
+std::optional<std::string> ReadUntilClosed(int fd, std::chrono::steady_clock::time_point deadline,
+                                           std::size_t maxBytes);
 
 }  // namespace quavix

@@ -173,8 +173,8 @@ Conversion ConvertXls(std::span<const char> bytes) {
         return Conversion::Failed(std::string("it cannot be read: ") + std::strerror(errno));
     }
     // The answer: 'T' and the text, or 'P' and the problem, until the child closes the pipe.
-    std::optional<std::string> answer =
-        ReadUntilClosed(pipe[0], std::chrono::steady_clock::now() + std::chrono::seconds(kMaxXlsReaderSeconds), kMaxConvertedTextBytes + 1);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kMaxXlsReaderSeconds);
+    std::optional<std::string> answer = ReadUntilClosed(pipe[0], deadline, kMaxConvertedTextBytes + 1);
     const bool stopped = !answer;
     if (stopped) ::kill(child, SIGKILL);
     ::close(pipe[0]);

@@ -39,7 +39,11 @@ TEST(ReadUntilClosed, GivesWhatWasWrittenUpToTheBound) {
         std::string written;
         std::size_t bound;
         bool whole;
-    } cases[] = {{"", 8, true}, {"12345678", 8, true}, {"123456789", 8, false}, {large, large.size(), true}, {large, large.size() - 1, false}};
+    } cases[] = {{"", 8, true},
+                 {"12345678", 8, true},
+                 {"123456789", 8, false},
+                 {large, large.size(), true},
+                 {large, large.size() - 1, false}};
     for (const auto& c : cases) {
         Pipe pipe;
         std::thread writer([&] {
@@ -73,7 +77,8 @@ TEST(ReadUntilClosed, GivesUpAtTheDeadlineThoughErrnoStillSaysInterrupted) {
             errno = EINTR;  // as a poll() interrupted by a signal earlier in the wait leaves it
             result->set_value(ReadUntilClosed(fd, deadline, 16));
         }).detach();
-        ASSERT_EQ(read.wait_for(std::chrono::seconds(10)), std::future_status::ready) << "reading with a deadline " << wait.count() << " ms away has not ended";
+        ASSERT_EQ(read.wait_for(std::chrono::seconds(10)), std::future_status::ready)
+            << "reading with a deadline " << wait.count() << " ms away has not ended";
         EXPECT_EQ(read.get(), std::nullopt);
     }
 }

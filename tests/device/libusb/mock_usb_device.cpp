@@ -242,7 +242,8 @@ bool MockUsbDevice::Reap(UMockdevIoctlClient* client, UMockdevIoctlData* arg) {
 // Cancelling a waiting request, as libusb does when its time limit runs out.
 bool MockUsbDevice::Discard(UMockdevIoctlClient* client, UMockdevIoctlData* arg) {
     const gulong address = *reinterpret_cast<const gulong*>(arg->data);
-    const auto found = std::ranges::find_if(pendingIn_, [address](const Data& urb) { return urb->client_addr == address; });
+    const auto found =
+        std::ranges::find_if(pendingIn_, [address](const Data& urb) { return urb->client_addr == address; });
     if (found == pendingIn_.end()) return Finish(client, EINVAL);
     Urb(*found).actual_length = 0;
     Urb(*found).status = -ENOENT;
