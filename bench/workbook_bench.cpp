@@ -59,7 +59,7 @@ public:
         xml_ += "</sheetData></worksheet>";
         const std::string main = R"(xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main")";
         const std::string rel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
-        return quavix::test::ZipPackage({
+        return quavix::testing::ZipPackage({
             {"_rels/.rels", R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="rId1" Type=")" +
                                 rel + R"(/officeDocument" Target="xl/workbook.xml"/></Relationships>)"},
             {"xl/workbook.xml", "<workbook " + main + R"( xmlns:r=")" + rel + R"("><sheets><sheet name="Sheet1" sheetId="1" r:id="rId2"/></sheets></workbook>)"},

@@ -1,5 +1,6 @@
 #include "analysis/measurement_file.h"
 #include "support/file_size_limit.h"
+#include "support/test_files.h"
 
 #include <gtest/gtest.h>
 
@@ -9,30 +10,22 @@
 #include <fstream>
 #include <numbers>
 #include <optional>
-#include <sstream>
 #include <vector>
 
 namespace quavix {
 namespace {
 
-std::string ReadAll(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using testing::ReadWholeFile;
 
 class TankTest : public ::testing::Test {
 protected:
     void SetUp() override {
         setenv("TZ", "UTC", 1);
         tzset();
-        dir = std::filesystem::temp_directory_path() / ("quavix_tank_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir);
     }
-    void TearDown() override { std::filesystem::remove_all(dir); }
     void SaveSmallFileAndCompare();
-    std::filesystem::path dir;
+    const testing::ScratchDirectory scratch{"tank"};
+    const std::filesystem::path& dir = scratch.path();
 };
 
 // 2016-05-03 14:22:10 UTC.
@@ -93,7 +86,7 @@ void TankTest::SaveSmallFileAndCompare() {
     tank.analyser()->gainIndex = 2;
     EXPECT_EQ(tank.timeText(), "2016/05/03_14:22:10");
     ASSERT_TRUE(SaveMeasurementFile(tank, dir / "small.xls"));
-    EXPECT_EQ(ReadAll(dir / "small.xls"), ReadAll(QUAVIX_TEST_DATA "/tank_small.xls")) << std::setlocale(LC_ALL, nullptr);
+    EXPECT_EQ(ReadWholeFile(dir / "small.xls"), ReadWholeFile(QUAVIX_TEST_DATA "/tank_small.xls")) << std::setlocale(LC_ALL, nullptr);
 }
 
 TEST_F(TankTest, DefaultCaptureSavesEveryLineAndReadsBack) {
@@ -107,7 +100,7 @@ TEST_F(TankTest, DefaultCaptureSavesEveryLineAndReadsBack) {
     tank.analyser()->gainIndex = 1;
     ASSERT_TRUE(SaveMeasurementFile(tank, dir / "capture.xls"));
 
-    const std::string text = ReadAll(dir / "capture.xls");
+    const std::string text = ReadWholeFile(dir / "capture.xls");
     std::vector<std::string> lines;
     for (std::size_t at = 0; at < text.size();) {
         const std::size_t end = text.find("\r\n", at);
@@ -161,13 +154,13 @@ TEST_F(TankTest, ASaveThatFailsHalfWayLeavesNoPartOfTheFile) {
     limit.reset();
     EXPECT_EQ(overwrite.problem, "File too large");
     EXPECT_EQ(fresh.problem, "File too large");
-    EXPECT_EQ(ReadAll(dir / "kept.xls"), "old");
+    EXPECT_EQ(ReadWholeFile(dir / "kept.xls"), "old");
     std::vector<std::filesystem::path> left;
     for (const auto& entry : std::filesystem::directory_iterator(dir)) left.push_back(entry.path().filename());
     EXPECT_EQ(left, std::vector<std::filesystem::path>{"kept.xls"});
 
     ASSERT_TRUE(SaveMeasurementFile(tank, dir / "kept.xls"));
-    EXPECT_EQ(ReadAll(dir / "kept.xls").substr(0, 10), "Model Name");
+    EXPECT_EQ(ReadWholeFile(dir / "kept.xls").substr(0, 10), "Model Name");
 }
 
 struct HeaderCase {

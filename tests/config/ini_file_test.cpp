@@ -1,31 +1,20 @@
 #include "config/flicker_columns.h"
 #include "config/ini_file.h"
 #include "support/file_size_limit.h"
+#include "support/test_files.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
-#include <unistd.h>
 
 namespace quavix {
 namespace {
 
 class IniFileTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir = std::filesystem::temp_directory_path() / ("quavix_ini_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
-    std::string Slurp(const std::filesystem::path& p) {
-        std::ifstream in(p, std::ios::binary);
-        std::ostringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
-    std::filesystem::path dir;
+    const testing::ScratchDirectory scratch{"ini"};
+    const std::filesystem::path& dir = scratch.path();
 };
 
 TEST_F(IniFileTest, MissingFileReadsDefaultsAndFirstSaveCreatesIt) {
@@ -36,7 +25,7 @@ TEST_F(IniFileTest, MissingFileReadsDefaultsAndFirstSaveCreatesIt) {
     ini.Write("FLK_INFO", "COLUMN1", "RMS %");
     ini.Write("FLK_INFO", "COLUMN2", "SVM");
     ASSERT_TRUE(ini.Save());
-    EXPECT_EQ(Slurp(dir / "sub" / "qxcon.ini"), "[FLK_INFO]\r\nCOLUMN1=RMS %\r\nCOLUMN2=SVM\r\n");
+    EXPECT_EQ(testing::ReadWholeFile(dir / "sub" / "qxcon.ini"), "[FLK_INFO]\r\nCOLUMN1=RMS %\r\nCOLUMN2=SVM\r\n");
 }
 
 TEST_F(IniFileTest, KeepsEverythingElseAndWritesValuesAsTheyAre) {
@@ -48,7 +37,7 @@ TEST_F(IniFileTest, KeepsEverythingElseAndWritesValuesAsTheyAre) {
     ini.Write("FLK_INFO", "COLUMN2", "new");
     ini.Write("New", "K", "v");
     ASSERT_TRUE(ini.Save());
-    EXPECT_EQ(Slurp(dir / "qxcon.ini"),
+    EXPECT_EQ(testing::ReadWholeFile(dir / "qxcon.ini"),
               "; settings\r\n[Other]\r\nA=1\r\n\r\n[flk_info]\r\nCOLUMN1=\"quoted\"; and = more\r\nX=keep\r\nCOLUMN2=new\r\n"
               "\r\n[Last]\r\nB=2\r\n[New]\r\nK=v\r\n");
     const IniFile again = *IniFile::Load(dir / "qxcon.ini");
@@ -79,10 +68,10 @@ TEST_F(IniFileTest, SavingReplacesTheFileOnlyOnceTheNewTextIsWritten) {
         const quavix::testing::FileSizeLimit limit(32);  // the new text is longer
         EXPECT_FALSE(ini.Save());
     }
-    EXPECT_EQ(Slurp(path), "[USB]\r\nIDS=1234:5678\r\n");
+    EXPECT_EQ(testing::ReadWholeFile(path), "[USB]\r\nIDS=1234:5678\r\n");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator()), 1);
     ASSERT_TRUE(ini.Save());
-    EXPECT_EQ(Slurp(path), "[USB]\r\nIDS=1234:5678\r\n[FLK_INFO]\r\nCOLUMN1=SVM\r\n");
+    EXPECT_EQ(testing::ReadWholeFile(path), "[USB]\r\nIDS=1234:5678\r\n[FLK_INFO]\r\nCOLUMN1=SVM\r\n");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator()), 1);
 
     IniFile blocked = *IniFile::Load(dir / "file" / "qxcon.ini");
@@ -105,7 +94,7 @@ TEST_F(IniFileTest, FlickerColumnsWithTheirDefaults) {
               (FlickerColumns{"contrast", "SVM", "RMS %", "RMS dB", "Jeita %", "Jeita dB", "None"}));
     WriteFlickerColumns(ini, {"A", "B", "C", "D", "E", "F", "G"});
     ASSERT_TRUE(ini.Save());
-    EXPECT_EQ(Slurp(dir / "qxcon.ini"),
+    EXPECT_EQ(testing::ReadWholeFile(dir / "qxcon.ini"),
               "[FLK_INFO]\r\nCOLUMN2=B\r\nCOLUMN7=G\r\nCOLUMN1=A\r\nCOLUMN3=C\r\nCOLUMN4=D\r\nCOLUMN5=E\r\nCOLUMN6=F\r\n");
 }
 

@@ -9,6 +9,7 @@
 #include "reports/report_preview.h"
 #include "support/manual_timer.h"
 #include "support/recording_prompter.h"
+#include "support/test_files.h"
 #include "workspace/flicker_workspace.h"
 
 #include <QDate>
@@ -24,7 +25,6 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 namespace quavix {
 namespace {
@@ -34,9 +34,6 @@ namespace fs = std::filesystem;
 class ReportExportTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("quavix_report_" + std::to_string(::getpid()) + "_" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(dir);
         setenv("XDG_CONFIG_HOME", dir.c_str(), 1);
         workspace = std::make_unique<FlickerWorkspace>("Quavix", list, prompter, std::make_unique<testing::ManualTimer>());
         exporter = std::make_unique<ReportExport>(*workspace, prompter, ReportPictureFolder(Path("ReportImg")), nullptr);
@@ -44,7 +41,6 @@ protected:
     void TearDown() override {
         exporter.reset();
         workspace.reset();
-        fs::remove_all(dir);
     }
     QString Path(const std::string& name) const { return QString::fromStdString((dir / name).string()); }
     QString Picture(const QString& file) const { return exporter->folder().FilePath(file); }
@@ -58,7 +54,8 @@ protected:
         workspace->RedrawCharts(a);
     }
 
-    fs::path dir;
+    const testing::ScratchDirectory scratch{"report"};
+    const fs::path& dir = scratch.path();
     VirtualClock clock;
     SimulatedBridge bridge{clock};
     DeviceList list{bridge, clock};

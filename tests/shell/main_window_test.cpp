@@ -9,6 +9,7 @@
 #include "support/eventually.h"
 #include "support/manual_timer.h"
 #include "support/recording_prompter.h"
+#include "support/test_files.h"
 #include "workspace/flicker_workspace.h"
 #include "workspace/option_tab.h"
 #include "workspace/pstlm_tab.h"
@@ -297,14 +298,13 @@ TEST(SingleInstanceLock, OnlyOneHolderUntilItLetsGo) {
 }
 
 TEST(Skin, TheColdStyleSheetFromTheSkinFolder) {
-    const auto folder = std::filesystem::temp_directory_path() / ("quavix_skin_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
+    const testing::ScratchDirectory scratch("skin");
+    const std::filesystem::path& folder = scratch.path();
     std::ofstream(folder / "Cold.qss") << "QWidget { color: #123456; }";
     EXPECT_TRUE(ActivateSkin(QString::fromStdString(folder.string()), "Cold"));
     EXPECT_EQ(qApp->styleSheet(), "QWidget { color: #123456; }");
     EXPECT_FALSE(ActivateSkin(QString::fromStdString(folder.string()), "Warm"));
     qApp->setStyleSheet(QString());
-    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

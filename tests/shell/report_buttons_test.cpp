@@ -7,6 +7,7 @@
 #include "reports/report_information_form.h"
 #include "support/manual_timer.h"
 #include "support/recording_prompter.h"
+#include "support/test_files.h"
 #include "workspace/flicker_workspace.h"
 
 #include <QPushButton>
@@ -15,13 +16,13 @@
 
 #include <cmath>
 #include <filesystem>
-#include <unistd.h>
 
 namespace quavix {
 namespace {
 
 TEST(ReportButtons, ExportFileAndTheReportIconOpenTheInformationForm) {
-    const auto data = std::filesystem::temp_directory_path() / ("quavix_shell_report_" + std::to_string(::getpid()));
+    const testing::ScratchDirectory scratch("shell_report");
+    const std::filesystem::path& data = scratch.path();
     setenv("XDG_DATA_HOME", data.c_str(), 1);
     VirtualClock clock;
     SimulatedBridge bridge{clock};
@@ -41,7 +42,6 @@ TEST(ReportButtons, ExportFileAndTheReportIconOpenTheInformationForm) {
     }
     EXPECT_TRUE(prompter.messages.isEmpty()) << prompter.messages.join("; ").toStdString();
     EXPECT_TRUE(std::filesystem::exists(data / "quavix/ReportImg/Chart_Jeita.bmp"));
-    std::filesystem::remove_all(data);
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-namespace quavix::test {
+namespace quavix::testing {
 
 /// The archive of these (name, content) parts, deflated; empty when libzip fails.
 inline std::string ZipPackage(const std::vector<std::pair<std::string, std::string>>& parts) {
@@ -57,4 +57,4 @@ inline std::string WorkbookPackage(const std::string& sheetData, const std::stri
     return ZipPackage(parts);
 }
 
-}  // namespace quavix::test
+}  // namespace quavix::testing

@@ -1,4 +1,6 @@
 // Runs the built quavix-cli as a user or a script would, and checks what it prints and returns.
+#include "support/test_files.h"
+
 #include <gtest/gtest.h>
 
 #include <poll.h>
@@ -13,10 +15,11 @@
 #include <fstream>
 #include <optional>
 #include <regex>
-#include <sstream>
 #include <string>
 
 namespace {
+
+using quavix::testing::ReadWholeFile;
 
 struct Outcome {
     int exitCode;
@@ -26,27 +29,12 @@ struct Outcome {
 
 class CliTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir = std::filesystem::temp_directory_path() /
-              ("quavix_cli_" + std::to_string(::getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(dir);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
-
-    static std::string Slurp(const std::filesystem::path& path) {
-        std::ifstream in(path, std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-
     // `arguments` is shell text: quote what needs quoting.
     Outcome Cli(const std::string& arguments) const {
         const std::string command = "XDG_CONFIG_HOME=" + dir.string() + " " + std::string(QUAVIX_CLI) + " " + arguments + " >" + (dir / "out").string() + " 2>" +
                                     (dir / "err").string();
         const int status = std::system(command.c_str());
-        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Slurp(dir / "out"), Slurp(dir / "err")};
+        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadWholeFile(dir / "out"), ReadWholeFile(dir / "err")};
     }
 
     // Runs the CLI with stdin and stderr on a pseudo-terminal, as a person at a terminal would,
@@ -84,10 +72,11 @@ protected:
         ::close(terminal);
         int status = 0;
         ::waitpid(child, &status, 0);
-        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Slurp(dir / "out"), screen};
+        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadWholeFile(dir / "out"), screen};
     }
 
-    std::filesystem::path dir;
+    const quavix::testing::ScratchDirectory scratch{"cli"};
+    const std::filesystem::path& dir = scratch.path();
 };
 
 // The number of a "key":value member of JSON text, or none.

@@ -1,49 +1,37 @@
 // quavix-cli report on a small data file: the PDF's page and text, the 24-bit BMP, and failures.
+#include "support/test_files.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 namespace {
 
 namespace fs = std::filesystem;
+using quavix::testing::ReadWholeFile;
 
 class ReportCommandTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("quavix_cli_report_" + std::to_string(::getpid()) + "_" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
-    static std::string Slurp(const fs::path& path) {
-        std::ifstream in(path, std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
     // Runs `command` (shell text) with the picture folder under the test's folder and no display;
     // its exit code, with stderr in `err`.
     int Run(const std::string& command) {
         const std::string line = "env -u DISPLAY -u WAYLAND_DISPLAY XDG_DATA_HOME=" + dir.string() + " " + command +
                                  " >" + (dir / "out").string() + " 2>" + (dir / "err").string();
         const int status = std::system(line.c_str());
-        err = Slurp(dir / "err");
+        err = ReadWholeFile(dir / "err");
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
     int Report(const std::string& arguments) {
         return Run(std::string(QUAVIX_CLI) + " report " + QUAVIX_DATA "/tank_small.xls " + arguments);
     }
 
-    fs::path dir;
+    const quavix::testing::ScratchDirectory scratch{"cli_report"};
+    const fs::path& dir = scratch.path();
     std::string err;
 };
 
@@ -61,12 +49,12 @@ TEST_F(ReportCommandTest, PdfIsOneA4PageWhoseTextHoldsLabelsAndValues) {
               0)
         << err;
     ASSERT_EQ(Run("pdfinfo " + pdf.string()), 0);
-    const std::string info = Slurp(dir / "out");
+    const std::string info = ReadWholeFile(dir / "out");
     EXPECT_NE(info.find("Pages:           1"), std::string::npos) << info;
     EXPECT_NE(info.find("(A4)"), std::string::npos) << info;
 
     ASSERT_EQ(Run("pdftotext -layout " + pdf.string() + " -"), 0);
-    const std::string text = Slurp(dir / "out");
+    const std::string text = ReadWholeFile(dir / "out");
     // The file: 8 samples at 8 Hz, gain 3, model TX4-AX; too short for PstLM.
     for (const char* expected : {"Flicker Report", "Inspector :", "Ann Lee", "LED panel", "Lumenkit",
                                  "Inspection date", "2026/05/04", "Sampling freq", "8 Hz", "Flicker gain",
@@ -85,7 +73,7 @@ TEST_F(ReportCommandTest, PdfHoldsTheVerdictLine) {
     const fs::path pdf = dir / "report.pdf";
     ASSERT_EQ(Run(std::string(QUAVIX_CLI) + " report " + file.string() + " --out " + pdf.string()), 0) << err;
     ASSERT_EQ(Run("pdftotext -layout " + pdf.string() + " -"), 0);
-    const std::string text = Slurp(dir / "out");
+    const std::string text = ReadWholeFile(dir / "out");
     EXPECT_NE(text.find("IEEE 1789-2015: above low risk | EU Ecodesign 2019/2020: SVM fail, PstLM not measured | "
                         "California JA8-2019: pass"),
               std::string::npos)
@@ -95,7 +83,7 @@ TEST_F(ReportCommandTest, PdfHoldsTheVerdictLine) {
 TEST_F(ReportCommandTest, BmpIsA24BitPageOf1754By2480) {
     const fs::path bmp = dir / "report.bmp";
     ASSERT_EQ(Report("--out " + bmp.string()), 0) << err;
-    const std::string bytes = Slurp(bmp);
+    const std::string bytes = ReadWholeFile(bmp);
     ASSERT_GT(bytes.size(), 54u);
     EXPECT_EQ(bytes.substr(0, 2), "BM");
     EXPECT_EQ(Little(bytes, 18, 4), 1754u);

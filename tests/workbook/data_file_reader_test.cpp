@@ -3,6 +3,7 @@
 
 #include "analysis/flicker_analyser.h"
 #include "analysis/measurement_file.h"
+#include "support/test_files.h"
 
 #include <gtest/gtest.h>
 
@@ -83,12 +84,8 @@ TEST(DataFileReader, WorkbooksMadeFromADataFileGiveItsFigures) {
 
 class DataFileFailures : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir = std::filesystem::temp_directory_path() / ("quavix_workbook_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
-    std::filesystem::path dir;
+    const quavix::testing::ScratchDirectory scratch{"workbook"};
+    const std::filesystem::path& dir = scratch.path();
 };
 
 TEST_F(DataFileFailures, NameTheFileAndWhatIsWrong) {

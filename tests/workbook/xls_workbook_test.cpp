@@ -11,14 +11,14 @@ using quavix::ConvertXls;
 
 TEST(ConvertXls, WorkbooksSavedByCalcGiveWhatCalcShows) {
     for (const std::string name : {"tank_small", "tank_1024"}) {
-        const auto converted = ConvertXls(quavix::test::ReadAll(std::string(QUAVIX_TEST_DATA "/") + name + ".biff.xls"));
+        const auto converted = ConvertXls(quavix::testing::ReadWholeFile(std::string(QUAVIX_TEST_DATA "/") + name + ".biff.xls"));
         ASSERT_TRUE(converted.ok()) << name << ": " << converted.problem;
-        EXPECT_EQ(converted.text, quavix::test::ShownText(name)) << name;
+        EXPECT_EQ(converted.text, quavix::testing::ShownText(name)) << name;
     }
 }
 
 TEST(ConvertXls, RefusesDamagedWorkbooks) {
-    const std::string calc = quavix::test::ReadAll(QUAVIX_TEST_DATA "/tank_1024.biff.xls");
+    const std::string calc = quavix::testing::ReadWholeFile(QUAVIX_TEST_DATA "/tank_1024.biff.xls");
     std::string scrambled = calc;
     for (std::size_t i = 512; i < scrambled.size(); i += 7) scrambled[i] = static_cast<char>(scrambled[i] ^ 0x5A);
     for (const std::string& bytes : {std::string("\xD0\xCF\x11\xE0 and nothing else"), calc.substr(0, 4096),
@@ -35,7 +35,7 @@ TEST(ConvertXls, ADamagedWorkbookCannotTakeUnboundedMemory) {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "the address sanitizer's shadow memory does not fit under the reader's address-space limit";
 #endif
-    const auto converted = ConvertXls(quavix::test::ReadAll(QUAVIX_TEST_DATA "/damaged_counts.biff.xls"));
+    const auto converted = ConvertXls(quavix::testing::ReadWholeFile(QUAVIX_TEST_DATA "/damaged_counts.biff.xls"));
     EXPECT_FALSE(converted.ok());
     EXPECT_NE(converted.problem.find("needs more than the 512 MB a binary workbook may take"), std::string::npos) << converted.problem;
 }

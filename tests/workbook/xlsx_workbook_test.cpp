@@ -11,13 +11,13 @@
 namespace {
 
 using quavix::ConvertXlsx;
-using quavix::test::WorkbookPackage;
+using quavix::testing::WorkbookPackage;
 
 TEST(ConvertXlsx, WorkbooksSavedByCalcGiveWhatCalcShows) {
     for (const std::string name : {"tank_small", "tank_1024"}) {
-        const auto converted = ConvertXlsx(quavix::test::ReadAll(std::string(QUAVIX_TEST_DATA "/") + name + ".xlsx"));
+        const auto converted = ConvertXlsx(quavix::testing::ReadWholeFile(std::string(QUAVIX_TEST_DATA "/") + name + ".xlsx"));
         ASSERT_TRUE(converted.ok()) << name << ": " << converted.problem;
-        EXPECT_EQ(converted.text, quavix::test::ShownText(name)) << name;
+        EXPECT_EQ(converted.text, quavix::testing::ShownText(name)) << name;
     }
 }
 
@@ -49,12 +49,12 @@ std::string WithDeclaredSize(std::string zip, std::uint32_t size) {
 
 TEST(ConvertXlsx, RefusesBrokenAndHostileWorkbooksSayingWhy) {
     const std::string good = WorkbookPackage(R"(<row r="1"><c r="A1"><v>1</v></c></row>)");
-    const std::string calc = quavix::test::ReadAll(QUAVIX_TEST_DATA "/tank_1024.xlsx");
+    const std::string calc = quavix::testing::ReadWholeFile(QUAVIX_TEST_DATA "/tank_1024.xlsx");
     // 65 MB of shared strings, which deflate to some 64 kB: a small "zip bomb".
     const std::string bomb = WorkbookPackage(R"(<row r="1"><c r="A1" t="s"><v>0</v></c></row>)",
                                              "<si><t>" + std::string(65u << 20, 'x') + "</t></si>");
     const std::string lying = WithDeclaredSize(
-        quavix::test::ZipPackage({{"_rels/.rels", std::string(100000, ' ')}}), 1000);
+        quavix::testing::ZipPackage({{"_rels/.rels", std::string(100000, ' ')}}), 1000);
     struct Case {
         const char* what;
         std::string bytes;
@@ -63,7 +63,7 @@ TEST(ConvertXlsx, RefusesBrokenAndHostileWorkbooksSayingWhy) {
     for (const Case& c : {
              Case{"not a ZIP", "PK\x03\x04 and nothing else", "not a readable ZIP archive"},
              Case{"cut in half", calc.substr(0, calc.size() / 2), "not a readable ZIP archive"},
-             Case{"no workbook", quavix::test::ZipPackage({{"a.txt", "a"}}), "no part _rels/.rels"},
+             Case{"no workbook", quavix::testing::ZipPackage({{"a.txt", "a"}}), "no part _rels/.rels"},
              Case{"shared string out of range", WorkbookPackage(R"(<row r="1"><c r="A1" t="s"><v>7</v></c></row>)", "<si><t>a</t></si>"),
                   "cell A1 refers to shared string \"7\", but there are 1"},
              Case{"no shared strings", WorkbookPackage(R"(<row r="1"><c r="B1" t="s"><v>0</v></c></row>)"), "but there are 0"},

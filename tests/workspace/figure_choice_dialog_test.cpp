@@ -3,6 +3,7 @@
 
 #include "support/file_size_limit.h"
 #include "support/recording_prompter.h"
+#include "support/test_files.h"
 #include "ui/skin.h"
 
 #include <QAbstractButton>
@@ -19,7 +20,6 @@
 #include <fstream>
 #include <functional>
 #include <optional>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -65,12 +65,7 @@ protected:
 
     std::filesystem::path File() const { return std::filesystem::path(folder.path().toStdString()) / "qxcon.ini"; }
     void WriteFile(const std::string& text) const { std::ofstream(File(), std::ios::binary) << text; }
-    std::string ReadFile() const {
-        std::ifstream in(File(), std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
+    std::string ReadFile() const { return testing::ReadWholeFile(File()); }
 
     // What the workspace does at each opening, short of exec().
     void Open() {

@@ -15,22 +15,15 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <unistd.h>
 
 namespace quavix {
 namespace {
 
 using testing::Eventually;
+using testing::ReadWholeFile;
 
 const QString kData = QUAVIX_TEST_DATA "/";
-
-std::string ReadAll(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 std::vector<std::string> Listing(const std::filesystem::path& folder) {
     std::vector<std::string> names;
@@ -184,7 +177,7 @@ TEST_F(ExchangeTest, ASaveThatCannotWriteSaysWhyAndLeavesNothing) {
         EXPECT_EQ(Listing(folder), before) << c.reason;
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     }
-    EXPECT_EQ(ReadAll(config / "locked" / "old.xls"), "old");
+    EXPECT_EQ(ReadWholeFile(config / "locked" / "old.xls"), "old");
     EXPECT_TRUE(std::filesystem::is_empty(config / "folder.xls"));
 }
 

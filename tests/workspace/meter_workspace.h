@@ -7,6 +7,7 @@
 #include "support/eventually.h"
 #include "support/manual_timer.h"
 #include "support/recording_prompter.h"
+#include "support/test_files.h"
 #include "workspace/flicker_workspace.h"
 
 #include <QPushButton>
@@ -16,7 +17,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
 namespace quavix::testing {
 
@@ -31,8 +31,6 @@ protected:
     }
 
     void SetUp() override {
-        config = std::filesystem::temp_directory_path() / ("quavix_mws_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(config);
         setenv("XDG_CONFIG_HOME", config.c_str(), 1);
         list.Start(false, 300);
         auto manual = std::make_unique<ManualTimer>();
@@ -40,10 +38,7 @@ protected:
         frame = std::make_unique<FlickerWorkspace>("Lumenkit Quavix 1.0.3.2", list, prompter, std::move(manual));
         frame->resize(1024, 736);
     }
-    void TearDown() override {
-        frame.reset();
-        std::filesystem::remove_all(config);
-    }
+    void TearDown() override { frame.reset(); }
 
     std::shared_ptr<DeviceRecord> Attach(const SimulatedMeterConfig& meter) {
         lastMeter = bridge.Attach(meter);
@@ -74,7 +69,8 @@ protected:
         frame->CaptureStep();
     }
 
-    std::filesystem::path config;  ///< XDG_CONFIG_HOME of the test, removed afterwards
+    const ScratchDirectory scratch{"mws"};
+    const std::filesystem::path& config = scratch.path();  ///< XDG_CONFIG_HOME of the test
     VirtualClock clock;
     SimulatedBridge bridge{clock};
     DeviceList list{bridge, clock};

@@ -5,6 +5,7 @@
 #include "device/simulation/simulated_meter.h"
 #include "device/simulation/simulation_text.h"
 #include "mock_usb_device.h"
+#include "support/test_files.h"
 
 #include <gtest/gtest.h>
 
@@ -34,10 +35,15 @@ std::shared_ptr<SimulatedMeter> InstantMeter(const std::string& bridgeSerial) {
     return std::make_shared<SimulatedMeter>(std::move(config), SteadyDeviceClock());
 }
 
+// quavix-cli started by a test finds an empty configuration folder of the test's own.
 class LibusbMeterTest : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(umockdev_in_mock_environment()) << "run under umockdev-wrapper"; }
+    void SetUp() override {
+        ASSERT_TRUE(umockdev_in_mock_environment()) << "run under umockdev-wrapper";
+        setenv("XDG_CONFIG_HOME", config_.path().c_str(), 1);
+    }
 
+    const testing::ScratchDirectory config_{"libusb_cli"};
     GPtr<UMockdevTestbed> testbed_{umockdev_testbed_new()};
 };
 
@@ -47,12 +53,7 @@ struct Outcome {
 };
 
 // quavix-cli, started in this process's umockdev environment, so its ioctls reach the mocks here.
-// Its configuration folder is an empty one of its own.
-std::string CliCommand(const std::string& arguments) {
-    const std::filesystem::path config = std::filesystem::temp_directory_path() / "quavix_libusb_cli";
-    std::filesystem::create_directories(config);
-    return "exec env XDG_CONFIG_HOME=" + config.string() + " " QUAVIX_CLI " " + arguments;
-}
+std::string CliCommand(const std::string& arguments) { return "exec " QUAVIX_CLI " " + arguments; }
 
 Outcome Cli(const std::string& arguments) {
     const std::string command = CliCommand(arguments);
