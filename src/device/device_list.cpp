@@ -167,10 +167,16 @@ bool DeviceList::MeasureDarkOffsets(int slot, FlickerAnalyser& analyser) {
     const BusyScope record = AcquireSlot(slot);
     if (!record) return false;
     FlickerSampler& sampler = (*record).sampler;
+    const auto previousOffsets = sampler.darkOffsets;
+    const bool previousValid = sampler.darkValid;
     sampler.SetWorkingAnalyser(&analyser);
     sampler.darkValid = false;
     const bool ok = sampler.hasShutter ? sampler.MeasureDarkBehindShutter() : sampler.MeasureDarkOffsets();
     sampler.SetWorkingAnalyser(nullptr);
+    if (!ok) {
+        sampler.darkOffsets = previousOffsets;
+        sampler.darkValid = previousValid;
+    }
     return ok;
 }
 

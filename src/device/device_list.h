@@ -64,7 +64,7 @@ public:
     bool DarkCalibrate(int slot);
     /// The dark offset of every gain range, read at the analyser's sampling frequency through its
     /// buffers: behind the closed shutter when the meter has one, otherwise the sensor must be
-    /// covered. False when the meter failed; the ranges it could not read get offset 0.
+    /// covered. False when the meter failed; the meter then keeps the offsets it had before.
     bool MeasureDarkOffsets(int slot, FlickerAnalyser& analyser);
     /// One spectral measurement (MeasureSpectrum) into `result`; false when the meter failed.
     bool MeasureSpectrum(int slot, SpectralResult& result, std::uint32_t mode, std::uint32_t timeSetting,

@@ -41,9 +41,6 @@ void DarkCalibration::ButtonClicked() {
 void DarkCalibration::Calibrate(const std::shared_ptr<DeviceRecord>& meter, FlickerAnalyser& block) {
     MeterUse& use = workspace_.meterUse();
     if (!use.TryAcquire(MeterUse::Owner::DarkCalibration)) return prompter_.ShowMessage(MeterBusyMessage(use.owner()));
-    FlickerSampler& sampler = meter->sampler;
-    const auto previousOffsets = sampler.darkOffsets;
-    const bool previousValid = sampler.darkValid;
     QString failure;
     if (!meter->hasShutter) {
         prompter_.ShowMessage("Please put cover on device");
@@ -57,10 +54,6 @@ void DarkCalibration::Calibrate(const std::shared_ptr<DeviceRecord>& meter, Flic
         failure = "Dark calibration failed: the meter's own dark calibration did not finish on " + MeterName(*meter) + ".";
     else if (!devices_.MeasureDarkOffsets(slot, block))
         failure = "Dark calibration failed: the dark offsets of " + MeterName(*meter) + " could not be measured.";
-    if (!failure.isEmpty()) {
-        sampler.darkOffsets = previousOffsets;
-        sampler.darkValid = previousValid;
-    }
     use.Release(MeterUse::Owner::DarkCalibration);
     prompter_.ShowMessage(failure.isEmpty() ? QString("Dark calibration finished!")
                                             : failure + " The previous dark offsets are kept.");

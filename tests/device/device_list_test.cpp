@@ -225,9 +225,14 @@ TEST_F(DeviceListTest, DarkOffsetsBehindTheShutterOrUnderACover) {
     }
     EXPECT_TRUE(shuttered->shutterOpen());
 
-    // Pulled out during the measurement: a failure, however many ranges were read before.
+    // Pulled out during the measurement: a failure, however many ranges were read before, and
+    // the offsets measured before stay.
+    const std::shared_ptr<DeviceRecord> recordA = list.Head();
+    ASSERT_EQ(recordA->bridgeSerial, "BR-A");
+    const auto before = recordA->sampler.darkOffsets;
     shuttered->SetFaults({.unplugAfterTransfers = 4});
     EXPECT_FALSE(list.MeasureDarkOffsets(list.SlotForSerial("BR-A"), *analyser));
+    EXPECT_EQ(recordA->sampler.darkOffsets, before);
     EXPECT_FALSE(list.MeasureDarkOffsets(9, *analyser));
 }
 
