@@ -239,11 +239,9 @@ void FlickerWorkspace::CaptureStep() {
     if (!block) return;
     overExposed_ = IsOverExposed(*block);
     block->Analyse(settings_.firEnabled);
-    RedrawCharts(*block);
-    LayoutFigureRows(block);
     // The worker has no free block until this one is returned, so the sampler is idle here.
     const int gain = device_->sampler.gainIndex;
-    verdictPanel->Update(*block, std::nullopt, CaptureContext(device_->sampler, gain));
+    ShowMeasurement(*block, std::nullopt, CaptureContext(device_->sampler, gain));
     if (tank_.RecordBlock(*block, device_->modelName, device_->meterSerial)) tank_.analyser()->gainIndex = gain;
     captureEngine_->queues().PutFree(block);
     if (captureEngine_->failed()) {
@@ -264,6 +262,13 @@ void FlickerWorkspace::RedrawCharts(const FlickerAnalyser& analyser) {
     FillFrequencyList(*frequencyList, analyser);
     charts_->DrawJeita(analyser);
     charts_->Replot();
+}
+
+void FlickerWorkspace::ShowMeasurement(const FlickerAnalyser& analyser, std::optional<double> pstLM,
+                                       const MeasurementContext& context) {
+    RedrawCharts(analyser);
+    LayoutFigureRows(&analyser);
+    verdictPanel->Update(analyser, pstLM, context);
 }
 
 void FlickerWorkspace::LoadFigureNames() {

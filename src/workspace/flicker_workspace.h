@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QCheckBox;
 class QGroupBox;
@@ -35,6 +36,7 @@ class IlluminanceReading;
 class PstLmTab;
 class VerdictPanel;
 class MeasurementExchange;
+struct MeasurementContext;
 
 /// Everything here runs on the user-interface thread. It meets the capture engine's worker only
 /// through the engine's block ring and flags: a block is the frame's between GetFilled and
@@ -80,6 +82,10 @@ public:
     void UpdateCaptureButton();
     static bool IsOverExposed(const FlickerAnalyser& analyser);
     void RedrawCharts(const FlickerAnalyser& analyser);
+    /// Puts a measurement on show: its charts, its figure rows and the verdicts on it, with its
+    /// PstLM when one was measured.
+    void ShowMeasurement(const FlickerAnalyser& analyser, std::optional<double> pstLM,
+                         const MeasurementContext& context);
     void LoadFigureNames();
     void LayoutFigureRows(const FlickerAnalyser* analyser);
     void EditFigureChoiceClicked();

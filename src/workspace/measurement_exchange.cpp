@@ -2,9 +2,9 @@
 #include "workspace/measurement_exchange.h"
 
 #include "analysis/measurement_file.h"
+#include "compliance/measurement_warnings.h"
 #include "workbook/data_file_reader.h"
 #include "workspace/flicker_workspace.h"
-#include "workspace/verdict_panel.h"
 
 #include <QApplication>
 #include <QFile>
@@ -101,10 +101,8 @@ bool MeasurementExchange::Load(const QString& path) {
         ReadMeasurementVoltages(file.text, *analyser);
         analyser->Analyse(workspace_.settings().firEnabled);
         workspace_.tank().SetAnalyser(std::move(analyser));
-        workspace_.RedrawCharts(*workspace_.tank().analyser());
-        workspace_.LayoutFigureRows(workspace_.tank().analyser());
         // A file keeps neither the meter's codes nor its dark levels.
-        workspace_.verdictPanel->Update(*workspace_.tank().analyser(), std::nullopt, MeasurementContext{});
+        workspace_.ShowMeasurement(*workspace_.tank().analyser(), std::nullopt, MeasurementContext{});
         loaded = true;
     }
     // The meter is free again before the message box runs the event loop.

@@ -1,12 +1,12 @@
 /// @brief The PstLM tab: the 180-second capture in the PstLM worker, its progress and its results.
 #include "workspace/pstlm_tab.h"
 
+#include "compliance/measurement_warnings.h"
 #include "device/device_list.h"
 #include "ui/figure_text.h"
 #include "ui/prompter.h"
 #include "workspace/flicker_workspace.h"
 #include "workspace/meter_messages.h"
-#include "workspace/verdict_panel.h"
 
 #include <QLabel>
 #include <QProgressBar>
@@ -126,9 +126,7 @@ void PstLmTab::CompletionCheck() {
     // The worker analysed the capture with the filter setting of the run: it is shown as it is.
     workspace_.tank().SetAnalyser(std::move(analyser));
     const FlickerAnalyser& shown = *workspace_.tank().analyser();
-    workspace_.RedrawCharts(shown);
-    workspace_.LayoutFigureRows(&shown);
-    workspace_.verdictPanel->Update(shown, result->pst, CaptureContext(meter->sampler, shown.gainIndex));
+    workspace_.ShowMeasurement(shown, result->pst, CaptureContext(meter->sampler, shown.gainIndex));
 }
 
 void PstLmTab::SetButtonsEnabled(bool enabled) {
