@@ -180,10 +180,14 @@ bool DeviceList::MeasureDarkOffsets(int slot, FlickerAnalyser& analyser) {
     return ok;
 }
 
-bool DeviceList::MeasureSpectrum(int slot, SpectralResult& result, std::uint32_t mode, std::uint32_t timeSetting,
-                                 std::uint32_t reservedWord) {
+std::unique_ptr<SpectralResult> DeviceList::ReadIlluminance(int slot) {
+    constexpr std::uint32_t kMode = 1;
+    constexpr std::uint32_t kTimeSetting = 100;
     const BusyScope record = AcquireSlot(slot);
-    return record && quavix::MeasureSpectrum(*record, result, mode, timeSetting, reservedWord);
+    auto reading = record ? CreateSpectralResult() : nullptr;
+    if (!reading || !MeasureSpectrum(*record, *reading, kMode, kTimeSetting, 0)) return nullptr;
+    ComputeSpectralResult(*reading);
+    return reading;
 }
 
 bool DeviceList::CaptureFlicker(int slot, bool autoGain, int gainIndex, FlickerAnalyser& analyser,

@@ -66,9 +66,9 @@ public:
     /// buffers: behind the closed shutter when the meter has one, otherwise the sensor must be
     /// covered. False when the meter failed; the meter then keeps the offsets it had before.
     bool MeasureDarkOffsets(int slot, FlickerAnalyser& analyser);
-    /// One spectral measurement (MeasureSpectrum) into `result`; false when the meter failed.
-    bool MeasureSpectrum(int slot, SpectralResult& result, std::uint32_t mode, std::uint32_t timeSetting,
-                         std::uint32_t reservedWord);
+    /// One illuminance reading: the meter's spectral measurement for it (mode 1, time setting
+    /// 100), with the colour values and the illuminance computed; none when the meter failed.
+    std::unique_ptr<SpectralResult> ReadIlluminance(int slot);
     /// One flicker capture into the analyser's sample block; a gain index above 3 is used as 3,
     /// one below 0 as 0.
     /// It gives up, failing, at its next status poll or block fetch once `cancel` is raised.

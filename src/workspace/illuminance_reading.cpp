@@ -12,14 +12,6 @@
 
 namespace quavix {
 
-namespace {
-
-// The meter's spectral measurement for one reading: mode 1, time setting 100, reserved word 0.
-constexpr std::uint32_t kSpectrumMode = 1;
-constexpr std::uint32_t kSpectrumTime = 100;
-
-}  // namespace
-
 IlluminanceReading::IlluminanceReading(FlickerWorkspace& workspace, DeviceList& devices, Prompter& prompter)
     : workspace_(workspace), devices_(devices), prompter_(prompter) {
     connect(workspace.findChild<QPushButton*>("illuminanceButton"), &QPushButton::clicked, this,
@@ -32,14 +24,11 @@ void IlluminanceReading::ButtonClicked() {
     if (workspace_.capturing()) return prompter_.ShowMessage(MeterBusyMessage(MeterUse::Owner::CaptureSeries));
     MeterUse& use = workspace_.meterUse();
     if (!use.TryAcquire(MeterUse::Owner::Illuminance)) return prompter_.ShowMessage(MeterBusyMessage(use.owner()));
-    const auto reading = CreateSpectralResult();
-    const bool measured =
-        reading && devices_.MeasureSpectrum(workspace_.deviceSlot(), *reading, kSpectrumMode, kSpectrumTime, 0);
+    const auto reading = devices_.ReadIlluminance(workspace_.deviceSlot());
     use.Release(MeterUse::Owner::Illuminance);
-    if (!measured)
+    if (!reading)
         return prompter_.ShowMessage("Illuminance reading failed: the spectral measurement of " + MeterName(*meter) +
                                      " failed.");
-    ComputeSpectralResult(*reading);
     workspace_.illuminanceValue->setText(QString::fromStdString(FormatIlluminance(reading->illuminance)));
 }
 

@@ -2,7 +2,6 @@
 #include "cli_error.h"
 #include "colorimetry/illuminance_text.h"
 #include "commands.h"
-#include "device/meter_operations.h"
 #include "json_writer.h"
 #include "meter_session.h"
 
@@ -10,24 +9,14 @@
 
 namespace quavix::cli {
 
-namespace {
-
-// The meter's spectral measurement as the window's illuminance reading takes it: mode 1, time
-// setting 100, reserved word 0.
-constexpr std::uint32_t kSpectrumMode = 1;
-constexpr std::uint32_t kSpectrumTime = 100;
-
-}  // namespace
-
 int RunIlluminance(const std::vector<std::string>& words) {
     const Arguments args(words, kMeterOptions, {"--json"});
     MeterSession session = OpenMeters(args);
     const auto meter = FirstMeter(session);
-    const auto reading = CreateSpectralResult();
-    if (!MeasureSpectrum(*meter, *reading, kSpectrumMode, kSpectrumTime, 0))
+    const auto reading = session.list->ReadIlluminance(session.list->SlotForSerial(meter->bridgeSerial));
+    if (!reading)
         throw CliError{kExitFailure, "the spectral measurement of " + meter->meterSerial + " (" + meter->modelName +
                                          ") failed"};
-    ComputeSpectralResult(*reading);
     const std::string_view unit = IlluminanceUnit(meter->hasShutter, meter->modelName);
 
     if (args.Has("--json")) {
