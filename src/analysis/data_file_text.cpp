@@ -1,7 +1,10 @@
-/// @brief Numbers and keyed lines of the tab-separated measurement data file.
+/// @brief Numbers and words of the tab-separated measurement data file.
 #include "analysis/data_file_text.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
+#include <limits>
 
 namespace quavix {
 
@@ -10,36 +13,59 @@ namespace {
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
+// Longer than any double written in full ("%f" of the largest is 316 characters).
+constexpr std::size_t kLongestNumber = 400;
+
 }  // namespace
 
 std::optional<double> ParseNumber(std::string_view token) {
-    const bool negative = !token.empty() && token.front() == '-';
-    const std::string_view body = negative ? token.substr(1) : token;
-    if (body.empty() || (negative && !IsDigit(body.back()))) return std::nullopt;
-    double whole = 0.0;
-    double fraction = 0.0;
-    double scale = 1.0;
+    if (token.size() > kLongestNumber) return std::nullopt;
+    const bool negative = token.starts_with('-');
+    std::size_t at = negative ? 1 : 0;
+    std::size_t comma = std::string_view::npos;
     bool separator = false;
     bool digit = false;
-    for (char c : body) {
+    for (; at < token.size() && token[at] != 'e' && token[at] != 'E'; ++at) {
+        const char c = token[at];
         if (c == '.' || c == ',') {
             if (separator) return std::nullopt;
             separator = true;
+            if (c == ',') comma = at;
         } else if (IsDigit(c)) {
             digit = true;
-            if (separator) {
-                scale /= 10.0;
-                fraction += (c - '0') * scale;
-            } else {
-                whole = whole * 10.0 + (c - '0');
-            }
         } else {
             return std::nullopt;
         }
     }
     if (!digit) return std::nullopt;
-    const double value = whole + fraction;
-    return negative ? -value : value;
+    const bool exponent = at < token.size();
+    if (exponent) {
+        std::size_t e = at + 1;
+        if (e < token.size() && (token[e] == '+' || token[e] == '-')) ++e;
+        if (e == token.size() || !std::all_of(token.begin() + static_cast<std::ptrdiff_t>(e), token.end(), IsDigit))
+            return std::nullopt;
+    } else if (negative && !IsDigit(token.back())) {
+        return std::nullopt;
+    }
+
+    // from_chars reads "." only.
+    std::array<char, kLongestNumber> copy;
+    std::string_view text = token;
+    if (comma != std::string_view::npos) {
+        std::copy(token.begin(), token.end(), copy.begin());
+        copy[comma] = '.';
+        text = std::string_view(copy.data(), token.size());
+    }
+    double value = 0.0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error == std::errc::result_out_of_range) {
+        // Only an exponent below the smallest double underflows; anything else is too large.
+        const bool tiny = exponent && token.find('-', at) != std::string_view::npos;
+        const double magnitude = tiny ? 0.0 : std::numeric_limits<double>::infinity();
+        return negative ? -magnitude : magnitude;
+    }
+    if (error != std::errc{} || end != text.data() + text.size()) return std::nullopt;
+    return value;
 }
 
 std::string_view TokenAt(std::string_view text, std::size_t at) {
@@ -47,30 +73,6 @@ std::string_view TokenAt(std::string_view text, std::size_t at) {
     std::size_t end = at;
     while (end < text.size() && !IsBlank(text[end])) ++end;
     return text.substr(std::min(at, text.size()), end - std::min(at, text.size()));
-}
-
-std::optional<std::size_t> FindToken(std::string_view text, std::string_view word) {
-    if (word.empty()) return std::nullopt;
-    for (std::size_t at = text.find(word); at != std::string_view::npos; at = text.find(word, at + 1)) {
-        const std::size_t end = at + word.size();
-        if ((at == 0 || IsBlank(text[at - 1])) && (end == text.size() || IsBlank(text[end]))) return at;
-    }
-    return std::nullopt;
-}
-
-std::optional<KeyedValue> FindKey(std::string_view text, std::size_t from, std::string_view key) {
-    for (std::size_t line = from; line < text.size();) {
-        const std::size_t lf = text.find('\n', line);
-        const std::size_t end = lf == std::string_view::npos ? text.size() : lf;
-        const std::size_t next = lf == std::string_view::npos ? text.size() : lf + 1;
-        const std::string_view content = text.substr(line, end - line);
-        const std::size_t tab = content.find('\t');
-        if (tab != std::string_view::npos && content.substr(0, tab) == key) {
-            if (const auto value = ParseNumber(TokenAt(content, tab + 1))) return KeyedValue{*value, next};
-        }
-        line = next;
-    }
-    return std::nullopt;
 }
 
 }  // namespace quavix

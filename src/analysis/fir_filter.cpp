@@ -81,9 +81,14 @@ std::unique_ptr<FirFilter> CreateFir(std::uint32_t taps) {
     return fir;
 }
 
-void FirFilter::DesignFir() {
+bool FirFilter::DesignFir() {
     const std::uint32_t t = taps_;
     omegaC_ = cutoffHz / (sampleRate * 0.5);
+    designed_ = omegaC_ > 0.0 && omegaC_ < 1.0;
+    if (!designed_) {
+        std::fill(coefficients_.begin(), coefficients_.end(), 0.0);
+        return false;
+    }
     const double centre = (t - 1) / 2.0;
     for (std::uint32_t j = 0; j < t; ++j)
         coefficients_[j] = omegaC_ * Sinc(omegaC_ * (j - centre) * std::numbers::pi);
@@ -93,6 +98,25 @@ void FirFilter::DesignFir() {
         coefficients_[j] *= w;
         coefficients_[t - 1 - j] *= w;
     }
+    // The windowed sinc alone passes a steady level at the sum of its weights, which falls well
+    // below 1 when the filter is short against the cut-off period (0.81 for 100 taps at 1 kHz and
+    // 102.4 kHz): every figure relative to the mean would be skewed by it.
+    double sum = 0.0;
+    for (const double h : coefficients_) sum += h;
+    designed_ = sum > 0.0;
+    for (double& h : coefficients_) h = designed_ ? h / sum : 0.0;
+    return designed_;
+}
+
+double FirFilter::GainAt(double hz) const {
+    const double omega = 2.0 * std::numbers::pi * hz / sampleRate;
+    double re = 0.0;
+    double im = 0.0;
+    for (std::uint32_t k = 0; k < taps_; ++k) {
+        re += coefficients_[k] * std::cos(omega * k);
+        im -= coefficients_[k] * std::sin(omega * k);
+    }
+    return std::sqrt(re * re + im * im);
 }
 
 void FirFilter::ApplyFir(std::span<const float> input, std::span<float> output) {

@@ -57,6 +57,8 @@ std::unique_ptr<FlickerAnalyser> CreateAnalyser(std::uint32_t sampleCount, std::
     a->sampleCount_ = sampleCount;
     a->sampleRate_ = sampleRate;
     a->capacity_ = static_cast<std::uint32_t>(SampleCapacity(sampleCount, taps, rounding));
+    a->filledCount_ = a->capacity_;
+    a->signalCount_ = a->capacity_;
 
     // Bins from 0 Hz to 60 Hz; never more than the spectrum holds, however coarse the settings.
     const std::uint32_t m = a->spectrum_->fftSize();
@@ -77,39 +79,54 @@ std::unique_ptr<FlickerAnalyser> CreateAnalyser(std::uint32_t sampleCount, std::
     return a;
 }
 
-void FlickerAnalyser::Analyse(bool filterFlag) {
+void FlickerAnalyser::SetFilledCount(std::uint32_t count) { SetFilledCount(count, count); }
+
+void FlickerAnalyser::SetFilledCount(std::uint32_t count, std::uint32_t signal) {
+    filledCount_ = std::min(count, capacity_);
+    signalCount_ = std::min(signal, filledCount_);
+}
+
+bool FlickerAnalyser::Analyse(bool filterFlag) {
+    if (filterFlag && !filter_->designed()) return false;
     filterOn = filterFlag;
     if (filterFlag) {
-        // The first taps outputs are the filter settling and are dropped; samples N…C-1 keep
-        // their unfiltered values.
+        // The first taps outputs are the filter settling and are dropped; every later output moves
+        // to the front, so the signal is filtered from its first sample to its last, and shorter
+        // by the settling. The samples behind it keep what they held and are never analysed.
+        const std::uint32_t taps = filter_->taps();
         filter_->ApplyFir(volts_, filtered_);
-        std::copy_n(filtered_.begin() + filter_->taps(), sampleCount_, volts_.begin());
+        std::copy(filtered_.begin() + taps, filtered_.end(), volts_.begin());
+        signalCount_ = signalCount_ > taps ? signalCount_ - taps : 0;
     }
     spectrum_->RunFft(volts_);
 
     const Fundamental fundamental = spectrum_->FindFundamental();
     const auto amplitude = spectrum_->amplitude();
-    fundamentalHz = fundamental.frequencyHz;
-    fundamentalBin = static_cast<float>(fundamental.bin);
-    if (amplitude[0] != 0.0f) acDcRatio = amplitude[static_cast<std::size_t>(fundamental.bin)] / amplitude[0];
+    // A spectrum without a strongest bin (it is not a number throughout) has no fundamental.
+    fundamentalHz = fundamental.bin < 0 ? 0.0f : fundamental.frequencyHz;
+    fundamentalBin = static_cast<float>(std::max(fundamental.bin, 0));
+    if (fundamental.bin > 0 && amplitude[0] != 0.0f)
+        acDcRatio = amplitude[static_cast<std::size_t>(fundamental.bin)] / amplitude[0];
 
     ComputeTimeDomainFigures(WindowLength());
     ComputeSvm();
     ComputeJeita();
+    return true;
 }
 
-// The largest whole number of fundamental periods that fits in the capacity (M when not even one
-// period fits in the FFT length).
+// The largest whole number of fundamental periods that fits in the signal (the FFT length when
+// not even one period fits in it), and at least one sample.
 std::uint32_t FlickerAnalyser::WindowLength() const {
-    const std::uint32_t m = spectrum_->fftSize();
+    const std::uint32_t available = std::max(signalCount_, 1u);
+    const std::uint32_t m = std::min(spectrum_->fftSize(), available);
     const float period = static_cast<float>(sampleRate_) / fundamentalHz;
-    const auto periods = std::trunc(static_cast<float>(m) / period);
-    if (std::trunc(periods * period) == 0.0f) return m;
+    const auto periods = std::trunc(static_cast<float>(spectrum_->fftSize()) / period);
+    if (!(std::trunc(periods * period) > 0.0f)) return m;
     const double exactPeriod = static_cast<double>(sampleRate_) / fundamentalHz;
-    const double wholePeriods = std::trunc(capacity_ / exactPeriod);
+    const double wholePeriods = std::trunc(available / exactPeriod);
     const double window = std::trunc(wholePeriods * exactPeriod);
     if (!(window >= 1.0)) return m;
-    return static_cast<std::uint32_t>(std::min(window, static_cast<double>(capacity_)));
+    return static_cast<std::uint32_t>(std::min(window, static_cast<double>(available)));
 }
 
 void FlickerAnalyser::ComputeTimeDomainFigures(std::uint32_t window) {

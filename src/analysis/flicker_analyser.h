@@ -28,6 +28,10 @@ std::uint64_t SampleCapacity(std::uint64_t sampleCount, std::uint64_t taps, bool
 /// Figures are single precision; ratios are plain fractions. The sample block (rawCodes, volts,
 /// gainIndex) is filled by the sampler or the file reader, then Analyse computes the figures.
 /// Figures that a pass does not reach keep their values from the previous pass.
+///
+/// Only the first signalCount() volts hold the measured light: a capture fills the whole
+/// capacity, a data file may hold fewer rows (the rest stays 0), and each filtered pass leaves
+/// the filter's settling behind. The figures never reach past them.
 class FlickerAnalyser {
 public:
     std::uint32_t sampleCount() const { return sampleCount_; }
@@ -46,9 +50,20 @@ public:
     /// The spectrum's bin-0 amplitude, shown as "DC".
     float dcVolts() const { return spectrum_->amplitude()[0]; }
 
+    /// Samples the capture or the file put at the start of volts (at most the capacity); the
+    /// block holds its signal whole again. An analyser is created full.
+    void SetFilledCount(std::uint32_t count);
+    /// The same for a copy of a block that filtered passes have already shortened to `signal`.
+    void SetFilledCount(std::uint32_t count, std::uint32_t signal);
+    std::uint32_t filledCount() const { return filledCount_; }
+    /// Leading samples of volts that hold the measured signal: filledCount less the filter's
+    /// settling for every filtered pass since the block was filled.
+    std::uint32_t signalCount() const { return signalCount_; }
+
     /// One pass: optional filter and shift, FFT, fundamental, window of whole periods over the
-    /// capacity, time-domain figures, SVM, JEITA and VESA.
-    void Analyse(bool filterFlag);
+    /// signal, time-domain figures, SVM, JEITA and VESA. False, changing nothing, when the filter
+    /// is asked for but its cut-off made no low-pass (see FirFilter::DesignFir).
+    bool Analyse(bool filterFlag);
 
     int gainIndex = 0;
     bool filterOn = false;
@@ -84,6 +99,8 @@ private:
     std::uint32_t sampleCount_ = 0;
     std::uint32_t sampleRate_ = 0;
     std::uint32_t capacity_ = 0;
+    std::uint32_t filledCount_ = 0;
+    std::uint32_t signalCount_ = 0;
     std::vector<std::uint16_t> rawCodes_;
     std::vector<float> volts_;
     std::vector<float> filtered_;
@@ -93,7 +110,8 @@ private:
 };
 
 /// None for N < 4, a rate of 0, 0 taps, sizes above the limits of limits.h, or when any buffer
-/// cannot be allocated; nothing is left allocated then.
+/// cannot be allocated; nothing is left allocated then. A cut-off outside 0…rate/2 is accepted
+/// for an analyser that is never asked to filter; filter().designed() tells.
 std::unique_ptr<FlickerAnalyser> CreateAnalyser(std::uint32_t sampleCount, std::uint32_t sampleRate,
                                                 std::uint32_t taps, double cutoffHz, bool rounding = true);
 

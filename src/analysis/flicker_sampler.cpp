@@ -50,8 +50,9 @@ std::optional<float> FlickerSampler::ReadMaximum(int range) {
     return *std::max_element(v.begin(), v.end());
 }
 
-bool FlickerSampler::MeasureDarkOffsets() {
-    if (!working_ && !ReplaceWorkingAnalyser(kOwnSampleCount, kOwnRate, kOwnTaps, kOwnCutoffHz)) return false;
+DarkMeasurement FlickerSampler::MeasureDarkOffsets() {
+    if (!working_ && !ReplaceWorkingAnalyser(kOwnSampleCount, kOwnRate, kOwnTaps, kOwnCutoffHz))
+        return DarkMeasurement::kMeterFailed;
     bool allRead = true;
     for (int r = 0; r < kGainCount; ++r) {
         // The offset is 0 during its own read, so the mean is that of the raw, clipped signal.
@@ -64,15 +65,20 @@ bool FlickerSampler::MeasureDarkOffsets() {
         for (float v : working_->volts().first(kProbeSamples)) sum += v;
         darkOffsets[r] = sum / static_cast<float>(kProbeSamples);
     }
-    return allRead;
+    if (!allRead) return DarkMeasurement::kMeterFailed;
+    const bool dark = std::all_of(darkOffsets.begin(), darkOffsets.end(), [](float v) { return v <= kMaxDarkVolts; });
+    return dark ? DarkMeasurement::kMeasured : DarkMeasurement::kNotDark;
 }
 
-bool FlickerSampler::MeasureDarkBehindShutter() {
+DarkMeasurement FlickerSampler::MeasureDarkBehindShutter() {
     const bool closed = shutter_(false);
-    const bool measured = MeasureDarkOffsets();
-    darkValid = measured;
+    DarkMeasurement outcome = MeasureDarkOffsets();
+    for (float& offset : darkOffsets)
+        if (offset > kMaxDarkVolts) offset = 0.0f;
+    darkValid = outcome == DarkMeasurement::kMeasured;
     const bool opened = shutter_(true);
-    return closed && measured && opened;
+    if (!closed || !opened) outcome = DarkMeasurement::kMeterFailed;
+    return outcome;
 }
 
 int FlickerSampler::ChooseGain() {
@@ -104,7 +110,10 @@ bool FlickerSampler::AcquireBlock(bool autoGain, int range) {
     // A failed dark measurement does not stop the capture: the ranges it missed subtract nothing.
     if (!darkValid && hasShutter) MeasureDarkBehindShutter();
     if (autoGain) range = ChooseGain();
-    return ReadVolts(range, working_->sampleRate(), working_->capacity(), working_->rawCodes(), working_->volts());
+    if (!ReadVolts(range, working_->sampleRate(), working_->capacity(), working_->rawCodes(), working_->volts()))
+        return false;
+    working_->SetFilledCount(working_->capacity());
+    return true;
 }
 
 bool FlickerSampler::ReplaceWorkingAnalyser(std::uint32_t sampleCount, std::uint32_t rate, std::uint32_t taps,

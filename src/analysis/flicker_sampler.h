@@ -12,6 +12,13 @@
 
 namespace quavix {
 
+/// What a dark-offset measurement came to.
+enum class DarkMeasurement {
+    kMeasured,     ///< every range was read in darkness
+    kMeterFailed,  ///< a read or the shutter failed (or was cancelled)
+    kNotDark,      ///< light reached the sensor: an offset lies above FlickerSampler::kMaxDarkVolts
+};
+
 /// Fills the sample block of one analyser at a time, its working analyser, from the meter behind
 /// its fetch and shutter operations. It has no lock: one thread at a time may use it.
 class FlickerSampler {
@@ -19,6 +26,11 @@ public:
     static constexpr int kGainCount = 4;
     /// A block whose largest sample reaches this level is saturated (and shown as over-exposed).
     static constexpr float kSaturationVolts = 4.5f;
+    /// The highest dark offset taken as darkness: 5 % of the converter's 5 V full scale, which
+    /// every range shares. A covered sensor gives its amplifier's offset and dark current, a few
+    /// tens of millivolts; light on a sensor that is not covered lifts at least the most
+    /// sensitive range far above this bound, while a drifting offset stays below it.
+    static constexpr float kMaxDarkVolts = 0.25f;
 
     /// Fetches `count` codes at a gain range and sampling frequency; false when the meter failed.
     using FetchOperation = std::function<bool(int range, std::uint32_t rate, std::uint32_t count,
@@ -36,12 +48,12 @@ public:
     bool ReadVolts(int range, std::uint32_t rate, std::uint32_t count, std::span<std::uint16_t> codes,
                    std::span<float> volts);
     /// Mean of 512 unsubtracted samples per range; the meter must see no light. A range whose
-    /// read fails (or is cancelled) gets offset 0 and makes the result false.
-    bool MeasureDarkOffsets();
+    /// read fails (or is cancelled) gets offset 0 and makes the meter failed.
+    DarkMeasurement MeasureDarkOffsets();
     /// Closes the shutter, measures the dark offsets and opens the shutter again; the offsets are
-    /// marked valid only when every range was read, so an incomplete measurement is taken again.
-    /// False when any of these steps failed.
-    bool MeasureDarkBehindShutter();
+    /// marked valid only when measured, so an incomplete measurement is taken again. Offsets of
+    /// light (the shutter did not close) are not kept: those ranges subtract nothing.
+    DarkMeasurement MeasureDarkBehindShutter();
     /// The range with the largest unsaturated maximum (range 3 when none qualifies); keeps the
     /// current range after one read when its maximum lies between 1.0 V and 4.5 V.
     int ChooseGain();

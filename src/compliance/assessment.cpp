@@ -1,6 +1,8 @@
 /// @brief Verdicts of the flicker limits, and the measurement's warnings, for one analysed block.
 #include "compliance/assessment.h"
 
+#include <cmath>
+
 namespace quavix {
 
 namespace {
@@ -17,12 +19,17 @@ std::optional<double> FigureValue(const LightFigures& figures, LimitFigure figur
 bool InBand(const LimitRow& row, double f) { return f < row.bandToHz || (row.bandToIncluded && f == row.bandToHz); }
 
 // One check: the rows [first, end) of kLimitRows, its bands in ascending order.
-CheckVerdict Judge(const LimitRow* first, const LimitRow* end, const LightFigures& figures) {
+CheckVerdict Judge(const LimitRow* first, const LimitRow* end, const LightFigures& figures, bool judgeable) {
     CheckVerdict verdict;
     verdict.row = first;
     verdict.value = FigureValue(figures, first->figure);
     if (!verdict.value) {
         verdict.outcome = CheckOutcome::kNotMeasured;
+        return verdict;
+    }
+    if (!judgeable || !std::isfinite(*verdict.value) ||
+        (figures.fundamentalHz && !std::isfinite(*figures.fundamentalHz))) {
+        verdict.outcome = CheckOutcome::kNotJudged;
         return verdict;
     }
     if (!figures.fundamentalHz) {
@@ -48,20 +55,25 @@ CheckVerdict Judge(const LimitRow* first, const LimitRow* end, const LightFigure
     return verdict;
 }
 
-RuleVerdict JudgeRule(const ComplianceRule& rule, const LightFigures& figures) {
+RuleVerdict JudgeRule(const ComplianceRule& rule, const LightFigures& figures, bool judgeable) {
     RuleVerdict verdict;
     verdict.rule = &rule;
     const LimitRow* const tableEnd = std::end(kLimitRows);
     for (const LimitRow* row = std::begin(kLimitRows); row != tableEnd;) {
         const LimitRow* next = row + 1;
         while (next != tableEnd && next->rule == row->rule && next->check == row->check) ++next;
-        if (row->rule == rule.key) verdict.checks[verdict.checkCount++] = Judge(row, next, figures);
+        if (row->rule == rule.key) verdict.checks[verdict.checkCount++] = Judge(row, next, figures, judgeable);
         row = next;
     }
     if (verdict.graded()) {
         verdict.grade = rule.failingClass;
         verdict.decisiveCheck = verdict.checkCount - 1;
         for (std::size_t i = 0; i < verdict.checkCount; ++i) {
+            if (verdict.checks[i].outcome == CheckOutcome::kNotJudged) {
+                verdict.grade = kNotJudgedGrade;
+                verdict.decisiveCheck = i;
+                break;
+            }
             if (verdict.checks[i].outcome == CheckOutcome::kPass) {
                 verdict.grade = verdict.checks[i].row->check;
                 verdict.decisiveCheck = i;
@@ -74,17 +86,19 @@ RuleVerdict JudgeRule(const ComplianceRule& rule, const LightFigures& figures) {
 
 }  // namespace
 
-Assessment AssessFigures(const LightFigures& figures) {
+Assessment AssessFigures(const LightFigures& figures, bool judgeable) {
     Assessment assessment;
     assessment.figures = figures;
     assessment.constantLight = !figures.fundamentalHz;
-    for (std::size_t i = 0; i < kRuleCount; ++i) assessment.rules[i] = JudgeRule(kComplianceRules[i], figures);
+    for (std::size_t i = 0; i < kRuleCount; ++i)
+        assessment.rules[i] = JudgeRule(kComplianceRules[i], figures, judgeable);
     return assessment;
 }
 
 Assessment Assess(const FlickerAnalyser& analyser, std::optional<double> pstLM, const MeasurementContext& context) {
-    Assessment assessment = AssessFigures(LightFiguresOf(analyser, pstLM));
-    assessment.warnings = FindWarnings(analyser, pstLM, context);
+    const MeasurementWarnings warnings = FindWarnings(analyser, pstLM, context);
+    Assessment assessment = AssessFigures(LightFiguresOf(analyser, pstLM), warnings.figuresTrustworthy());
+    assessment.warnings = warnings;
     return assessment;
 }
 

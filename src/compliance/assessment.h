@@ -13,7 +13,9 @@
 
 namespace quavix {
 
-enum class CheckOutcome { kPass, kFail, kNotApplicable, kNotMeasured };
+/// kNotJudged: the figure was measured, but it (or the measurement) cannot support a verdict; the
+/// measurement's warnings say why.
+enum class CheckOutcome { kPass, kFail, kNotApplicable, kNotMeasured, kNotJudged };
 
 struct CheckVerdict {
     const LimitRow* row = nullptr;  ///< the row that applied; the check's first row when none did
@@ -22,9 +24,12 @@ struct CheckVerdict {
     std::optional<double> limit;  ///< none without a bound: unlimited band, constant light, not applicable
 };
 
+/// The grade of a graded rule that cannot be judged.
+inline constexpr std::string_view kNotJudgedGrade = "not judged";
+
 struct RuleVerdict {
     const ComplianceRule* rule = nullptr;
-    /// Graded rules: the class; pass/fail rules: empty.
+    /// Graded rules: the class, or kNotJudgedGrade; pass/fail rules: empty.
     std::string_view grade;
     /// Graded rules: the check that named the class (the first that passed), or the last check
     /// when none passed; its limit is the one that applied.
@@ -33,6 +38,7 @@ struct RuleVerdict {
     std::size_t checkCount = 0;
 
     bool graded() const { return !rule->failingClass.empty(); }
+    bool judged() const { return grade != kNotJudgedGrade; }
 };
 
 struct Assessment {
@@ -44,10 +50,12 @@ struct Assessment {
 
 /// The verdict of every rule of the table on the figures. A figure is compared at single
 /// precision, the precision the analyser computes it in, so that a figure equal to its limit is
-/// judged on the limit rather than by the rounding of a conversion.
-Assessment AssessFigures(const LightFigures& figures);
+/// judged on the limit rather than by the rounding of a conversion. A figure or frequency that is
+/// not a finite number is not judged; with `judgeable` false no measured figure is.
+Assessment AssessFigures(const LightFigures& figures, bool judgeable = true);
 
-/// Verdicts and warnings for an analysed block; `pstLM` is none when it was not measured.
+/// Verdicts and warnings for an analysed block; `pstLM` is none when it was not measured. When a
+/// warning undermines the figures, no limit is judged.
 Assessment Assess(const FlickerAnalyser& analyser, std::optional<double> pstLM, const MeasurementContext& context);
 
 }  // namespace quavix

@@ -5,6 +5,7 @@
 #include "compliance/light_figures.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace quavix {
 
@@ -22,15 +23,37 @@ bool Clipped(const FlickerAnalyser& a, const MeasurementContext& context) {
         for (const std::uint16_t code : a.rawCodes())
             count += code == kBottomCode || code >= kTopOfRangeCode;
     } else {
-        for (const float v : a.volts()) count += v >= FlickerSampler::kSaturationVolts;
+        for (const float v : a.volts().first(a.signalCount())) count += v >= FlickerSampler::kSaturationVolts;
     }
     return count > kFewClippedSamples;
 }
 
-// Bin k of the spectrum holds exactly k periods of the FFT length, which the window over the
-// capacity at least matches; so fewer than two whole periods in the window is the fundamental in
-// bin 1, where it cannot be told from a slow drift.
-bool TooShort(const FlickerAnalyser& a) { return a.fundamentalBin <= 1.0f; }
+// The signal ends before the sample count its header promised: the rest is zeros, no light.
+bool MissingSamples(const FlickerAnalyser& a) { return a.signalCount() < a.sampleCount(); }
+
+bool NotFinite(const FlickerAnalyser& a, std::optional<double> pstLM) {
+    for (const float figure : {a.fundamentalHz, a.minVolts, a.maxVolts, a.meanVolts, a.percentFlicker, a.flickerIndex,
+                               a.svm})
+        if (!std::isfinite(figure)) return true;
+    return pstLM && !std::isfinite(*pstLM);
+}
+
+// Percent flicker, flicker index, contrast, RMS and SVM are all relative to a light level: with
+// none they are meaningless (percent flicker even turns negative).
+bool NoLight(const FlickerAnalyser& a) { return !(a.meanVolts > 0.0f) && std::isfinite(a.meanVolts); }
+
+// Bin k of the spectrum holds exactly k periods of the FFT length, but a fundamental found in it
+// may lie anywhere from half a bin below to half a bin above: the periods are counted at the
+// lowest of these frequencies over the length of the transformed record.
+bool TooShort(const FlickerAnalyser& a) {
+    const SpectrumFft& s = a.spectrum();
+    const double seconds = static_cast<double>(s.fftSize()) / a.sampleRate();
+    return seconds * (a.fundamentalHz - s.binWidth() / 2.0) < kMinPeriods;
+}
+
+bool FilterAttenuates(const FlickerAnalyser& a) {
+    return a.filterOn && std::abs(a.filter().GainAt(a.fundamentalHz) - 1.0) > kFilterGainTolerance;
+}
 
 // Anything sampled above the Nyquist frequency folds back below it; strong content just below it
 // says the light very likely has more above.
@@ -38,7 +61,9 @@ bool NearNyquist(const FlickerAnalyser& a) {
     const SpectrumFft& s = a.spectrum();
     const auto amplitude = s.amplitude();
     const auto frequency = s.frequencyAxis();
-    const double fundamental = amplitude[static_cast<std::size_t>(a.fundamentalBin)];
+    const auto bin = static_cast<std::uint32_t>(a.fundamentalBin);
+    if (bin < 1 || bin >= s.fftSize() / 2) return false;
+    const double fundamental = amplitude[bin];
     const double nyquist = a.sampleRate() / 2.0;
     for (std::uint32_t k = 1; k < s.fftSize() / 2; ++k)
         if (frequency[k] >= kNearNyquistBand * nyquist && amplitude[k] > kNearNyquistAmplitude * fundamental)
@@ -53,28 +78,69 @@ bool PstLMRefused(const FlickerAnalyser& a, std::optional<double> pstLM) {
            a.sampleCount() > static_cast<std::uint64_t>(kPstSettlingSeconds) * a.sampleRate();
 }
 
-// Without a known dark level (a data file) only a record with no light at all is low.
+// Only where the dark level is known (a capture after a dark calibration); a record without any
+// light is NoLight.
 bool LowLight(const FlickerAnalyser& a, const MeasurementContext& context) {
-    const double dark = context.darkOffsetVolts.value_or(0.0f);
+    if (!context.darkOffsetVolts || !(a.meanVolts > 0.0f)) return false;
+    const double dark = *context.darkOffsetVolts;
     const double aboveDark = context.darkSubtracted ? a.meanVolts : a.meanVolts - dark;
     return aboveDark <= kLowLightMargin * dark;
 }
 
 }  // namespace
 
-std::string_view WarningText(MeasurementWarning warning) {
+bool UnderminesFigures(MeasurementWarning warning) {
     switch (warning) {
-        case MeasurementWarning::kClipped: return "clipped: choose a higher range or auto gain";
-        case MeasurementWarning::kTooShort: return "record too short for this frequency";
-        case MeasurementWarning::kNearNyquist: return "content near the Nyquist frequency: sample faster";
+        case MeasurementWarning::kNearNyquist:
         case MeasurementWarning::kPstLMRefused:
-            return "PstLM not computed: its flickermeter filters need a sampling frequency of 2000 Hz or more";
-        case MeasurementWarning::kLowLight: return "low light: the level is too close to the dark offset";
+        case MeasurementWarning::kLowLight: return false;
+        default: return true;
     }
-    return {};
 }
 
 bool MeasurementWarnings::Any() const { return std::find(raised_.begin(), raised_.end(), true) != raised_.end(); }
+
+bool MeasurementWarnings::figuresTrustworthy() const {
+    return std::none_of(kAllMeasurementWarnings.begin(), kAllMeasurementWarnings.end(),
+                        [this](MeasurementWarning w) { return Has(w) && UnderminesFigures(w); });
+}
+
+std::vector<std::string> MeasurementWarnings::Texts() const {
+    std::vector<std::string> texts;
+    for (const MeasurementWarning w : kAllMeasurementWarnings) {
+        if (!Has(w)) continue;
+        switch (w) {
+            case MeasurementWarning::kClipped: texts.emplace_back("clipped: choose a higher range or auto gain"); break;
+            case MeasurementWarning::kMissingSamples:
+                texts.push_back("only " + std::to_string(samplesPresent) + " of " + std::to_string(samplesNeeded) +
+                                " samples in the file");
+                break;
+            case MeasurementWarning::kNoLight:
+                texts.emplace_back("no light: the mean level is not above 0 V, so no figure relative to it means anything");
+                break;
+            case MeasurementWarning::kNotFinite:
+                texts.emplace_back("figures out of range: the samples are too large to compute with");
+                break;
+            case MeasurementWarning::kTooShort:
+                texts.emplace_back("record too short: fewer than two periods of the fundamental");
+                break;
+            case MeasurementWarning::kFilterAttenuates:
+                texts.emplace_back("the filter's cut-off weakens the flicker: raise it or switch the filter off");
+                break;
+            case MeasurementWarning::kNearNyquist:
+                texts.emplace_back("content near the Nyquist frequency: sample faster");
+                break;
+            case MeasurementWarning::kPstLMRefused:
+                texts.emplace_back(
+                    "PstLM not computed: its flickermeter filters need a sampling frequency of 2000 Hz or more");
+                break;
+            case MeasurementWarning::kLowLight:
+                texts.emplace_back("low light: the level is too close to the dark offset");
+                break;
+        }
+    }
+    return texts;
+}
 
 MeasurementContext CaptureContext(const FlickerSampler& sampler, int gainIndex) {
     MeasurementContext context;
@@ -88,13 +154,25 @@ MeasurementContext CaptureContext(const FlickerSampler& sampler, int gainIndex) 
 MeasurementWarnings FindWarnings(const FlickerAnalyser& analyser, std::optional<double> pstLM,
                                  const MeasurementContext& context) {
     MeasurementWarnings warnings;
-    if (Clipped(analyser, context)) warnings.Raise(MeasurementWarning::kClipped);
-    if (!IsConstantLight(analyser)) {
-        if (TooShort(analyser)) warnings.Raise(MeasurementWarning::kTooShort);
-        if (NearNyquist(analyser)) warnings.Raise(MeasurementWarning::kNearNyquist);
+    const auto raiseIf = [&](bool condition, MeasurementWarning w) {
+        if (condition) warnings.Raise(w);
+    };
+    raiseIf(Clipped(analyser, context), MeasurementWarning::kClipped);
+    if (MissingSamples(analyser)) {
+        warnings.Raise(MeasurementWarning::kMissingSamples);
+        warnings.samplesPresent = analyser.filledCount();
+        warnings.samplesNeeded = analyser.sampleCount() + (analyser.filledCount() - analyser.signalCount());
     }
-    if (PstLMRefused(analyser, pstLM)) warnings.Raise(MeasurementWarning::kPstLMRefused);
-    if (LowLight(analyser, context)) warnings.Raise(MeasurementWarning::kLowLight);
+    const bool notFinite = NotFinite(analyser, pstLM);
+    raiseIf(notFinite, MeasurementWarning::kNotFinite);
+    raiseIf(NoLight(analyser), MeasurementWarning::kNoLight);
+    if (!notFinite && !IsConstantLight(analyser)) {
+        raiseIf(TooShort(analyser), MeasurementWarning::kTooShort);
+        raiseIf(FilterAttenuates(analyser), MeasurementWarning::kFilterAttenuates);
+        raiseIf(NearNyquist(analyser), MeasurementWarning::kNearNyquist);
+    }
+    raiseIf(PstLMRefused(analyser, pstLM), MeasurementWarning::kPstLMRefused);
+    raiseIf(LowLight(analyser, context), MeasurementWarning::kLowLight);
     return warnings;
 }
 

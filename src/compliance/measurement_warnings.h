@@ -9,26 +9,45 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
-#include <string_view>
+#include <string>
+#include <vector>
 
 namespace quavix {
 
-enum class MeasurementWarning { kClipped, kTooShort, kNearNyquist, kPstLMRefused, kLowLight };
+enum class MeasurementWarning {
+    kClipped,
+    kMissingSamples,
+    kNoLight,
+    kNotFinite,
+    kTooShort,
+    kFilterAttenuates,
+    kNearNyquist,
+    kPstLMRefused,
+    kLowLight,
+};
 
 inline constexpr std::array kAllMeasurementWarnings = {
-    MeasurementWarning::kClipped, MeasurementWarning::kTooShort, MeasurementWarning::kNearNyquist,
-    MeasurementWarning::kPstLMRefused, MeasurementWarning::kLowLight};
+    MeasurementWarning::kClipped,           MeasurementWarning::kMissingSamples, MeasurementWarning::kNoLight,
+    MeasurementWarning::kNotFinite,         MeasurementWarning::kTooShort,       MeasurementWarning::kFilterAttenuates,
+    MeasurementWarning::kNearNyquist,       MeasurementWarning::kPstLMRefused,   MeasurementWarning::kLowLight};
 
-/// The one-line text of a warning, as the user reads it.
-std::string_view WarningText(MeasurementWarning warning);
+/// Whether a warning means the figures cannot be judged at all (the rest only ask for care).
+bool UnderminesFigures(MeasurementWarning warning);
 
 class MeasurementWarnings {
 public:
     void Raise(MeasurementWarning w) { raised_[static_cast<std::size_t>(w)] = true; }
     bool Has(MeasurementWarning w) const { return raised_[static_cast<std::size_t>(w)]; }
     bool Any() const;
-    /// A clipped block misstates every figure.
-    bool figuresTrustworthy() const { return !Has(MeasurementWarning::kClipped); }
+    /// False when a warning that undermines the figures was raised: the limits are not judged.
+    bool figuresTrustworthy() const;
+    /// The raised warnings, each in a line as the user reads it, in the order of
+    /// kAllMeasurementWarnings.
+    std::vector<std::string> Texts() const;
+
+    /// For kMissingSamples: the samples a file held, and the ones the analysis needed.
+    std::uint32_t samplesPresent = 0;
+    std::uint32_t samplesNeeded = 0;
 
 private:
     std::array<bool, kAllMeasurementWarnings.size()> raised_{};
@@ -62,6 +81,12 @@ inline constexpr double kNearNyquistBand = 0.9;
 /// The mean level must stand more than this many dark offsets above the dark level: a drift of
 /// the dark level by a tenth of itself then moves the figures by no more than about 1 %.
 inline constexpr double kLowLightMargin = 10.0;
+/// The record must hold this many periods of the fundamental, counted at the lowest frequency its
+/// spectral bin admits (half a bin below the bin's own): fewer cannot be told from a slow drift.
+inline constexpr double kMinPeriods = 2.0;
+/// The filter must pass the fundamental within this fraction of a steady level, or every figure
+/// relative to the mean understates the flicker by as much.
+inline constexpr double kFilterGainTolerance = 0.01;
 
 /// The warnings of an analysed block; `pstLM` is none when it was not measured.
 MeasurementWarnings FindWarnings(const FlickerAnalyser& analyser, std::optional<double> pstLM,

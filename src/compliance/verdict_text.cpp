@@ -8,6 +8,7 @@ namespace quavix {
 namespace {
 
 constexpr std::string_view kConstantLight = "constant light, no fundamental";
+constexpr std::string_view kWarningsSayWhy = "the warnings say why";
 
 // A figure's value ("25.00 %", "0.123") or a limit, which is given with no more digits than it has.
 std::string Number(LimitFigure figure, double value, bool isLimit) {
@@ -37,6 +38,7 @@ std::string Comparison(const Assessment& a, const CheckVerdict& check, bool with
 
 std::string GradedText(const Assessment& a, const RuleVerdict& v) {
     std::string text(v.grade);
+    if (!v.judged()) return text + " (" + std::string(kWarningsSayWhy) + ")";
     if (a.constantLight) return text + " (" + std::string(kConstantLight) + ")";
     const CheckVerdict& decisive = v.checks[v.decisiveCheck];
     const LimitRow& row = *decisive.row;
@@ -63,8 +65,10 @@ std::string CheckedText(const Assessment& a, const RuleVerdict& v) {
             text += " (" + Comparison(a, check, single) + ")";
         else if (check.outcome == CheckOutcome::kNotApplicable)
             text += " at " + Frequency(*a.figures.fundamentalHz);
+        else if (check.outcome == CheckOutcome::kNotJudged)
+            text += " (" + std::string(kWarningsSayWhy) + ")";
     }
-    if (a.constantLight) text += " (" + std::string(kConstantLight) + ")";
+    if (a.constantLight && a.warnings.figuresTrustworthy()) text += " (" + std::string(kConstantLight) + ")";
     return text;
 }
 
@@ -85,6 +89,7 @@ std::string_view OutcomeText(CheckOutcome outcome) {
         case CheckOutcome::kFail: return "fail";
         case CheckOutcome::kNotApplicable: return "not applicable";
         case CheckOutcome::kNotMeasured: return "not measured";
+        case CheckOutcome::kNotJudged: return "not judged";
     }
     return {};
 }
@@ -109,7 +114,8 @@ std::string VerdictLine(const Assessment& assessment) {
             line += OutcomeText(v.checks[i].outcome);
         }
     }
-    if (assessment.constantLight) line += " (" + std::string(kConstantLight) + ")";
+    if (assessment.constantLight && assessment.warnings.figuresTrustworthy())
+        line += " (" + std::string(kConstantLight) + ")";
     return line;
 }
 

@@ -11,7 +11,7 @@ namespace quavix {
 /// "Mod", "SVM", "PstLM".
 std::string_view FigureLabel(LimitFigure figure);
 
-/// "pass", "fail", "not applicable", "not measured".
+/// "pass", "fail", "not applicable", "not measured", "not judged".
 std::string_view OutcomeText(CheckOutcome outcome);
 
 /// The rule's verdict with the figure, the frequency and the limit that applied, e.g.

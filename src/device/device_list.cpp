@@ -163,21 +163,24 @@ bool DeviceList::DarkCalibrate(int slot) {
     return started && WaitReady(d, kMeasureBudget, kMeasurePause);
 }
 
-bool DeviceList::MeasureDarkOffsets(int slot, FlickerAnalyser& analyser) {
+DarkMeasurement DeviceList::MeasureDarkOffsets(int slot, FlickerAnalyser& analyser) {
     const BusyScope record = AcquireSlot(slot);
-    if (!record) return false;
+    if (!record) return DarkMeasurement::kMeterFailed;
     FlickerSampler& sampler = (*record).sampler;
     const auto previousOffsets = sampler.darkOffsets;
     const bool previousValid = sampler.darkValid;
     sampler.SetWorkingAnalyser(&analyser);
     sampler.darkValid = false;
-    const bool ok = sampler.hasShutter ? sampler.MeasureDarkBehindShutter() : sampler.MeasureDarkOffsets();
+    const DarkMeasurement outcome =
+        sampler.hasShutter ? sampler.MeasureDarkBehindShutter() : sampler.MeasureDarkOffsets();
     sampler.SetWorkingAnalyser(nullptr);
-    if (!ok) {
+    if (outcome != DarkMeasurement::kMeasured) {
         sampler.darkOffsets = previousOffsets;
         sampler.darkValid = previousValid;
+    } else {
+        sampler.darkValid = true;  // by the shutter or under the user's cover alike
     }
-    return ok;
+    return outcome;
 }
 
 std::unique_ptr<SpectralResult> DeviceList::ReadIlluminance(int slot) {

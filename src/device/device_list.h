@@ -64,8 +64,9 @@ public:
     bool DarkCalibrate(int slot);
     /// The dark offset of every gain range, read at the analyser's sampling frequency through its
     /// buffers: behind the closed shutter when the meter has one, otherwise the sensor must be
-    /// covered. False when the meter failed; the meter then keeps the offsets it had before.
-    bool MeasureDarkOffsets(int slot, FlickerAnalyser& analyser);
+    /// covered. Unless they were measured, the meter keeps the offsets it had before: when it is
+    /// not listed or failed, or when an offset is too high for darkness.
+    DarkMeasurement MeasureDarkOffsets(int slot, FlickerAnalyser& analyser);
     /// One illuminance reading: the meter's spectral measurement for it (mode 1, time setting
     /// 100), with the colour values and the illuminance computed; none when the meter failed.
     std::unique_ptr<SpectralResult> ReadIlluminance(int slot);

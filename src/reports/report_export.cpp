@@ -9,21 +9,10 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include <algorithm>
 
 namespace quavix {
 
 namespace {
-
-// The measurement on show, or none. The workspace keeps an analyser from its start on, but until
-// a capture, a load or a PstLM run has been analysed into it, its spectrum is all zeros and its
-// figures are no measurement; a report of them would show a page of zeros as if measured.
-const FlickerAnalyser* Measurement(FlickerWorkspace& workspace) {
-    const FlickerAnalyser* analyser = workspace.tank().analyser();
-    if (!analyser) return nullptr;
-    const auto amplitude = analyser->spectrum().amplitude();
-    return std::any_of(amplitude.begin(), amplitude.end(), [](float a) { return a != 0.0f; }) ? analyser : nullptr;
-}
 
 const QString kNoMeasurement = "No measurement to report.";
 
@@ -41,7 +30,13 @@ ReportExport::ReportExport(FlickerWorkspace& workspace, Prompter& prompter, Repo
 ReportExport::~ReportExport() = default;
 
 void ReportExport::Export() {
-    if (!Measurement(workspace_)) return prompter_.ShowMessage(kNoMeasurement);
+    // The charts go to the folder now and the figures are composed later, when the form's OK is
+    // pressed: in between, a capture may replace the measurement on show. The page is made of
+    // this one measurement, whatever happens meanwhile.
+    if (!workspace_.tank().measured()) return prompter_.ShowMessage(kNoMeasurement);
+    auto measurement = workspace_.tank().Snapshot();
+    if (!measurement) return prompter_.ShowMessage("No memory to hold the measurement for the report.");
+    snapshot_ = Snapshot{std::move(measurement), workspace_.shownPstLM(), workspace_.shownAssessment()};
     QString error;
     if (!folder_.Prepare(error)) return prompter_.ShowMessage(error);
     for (const auto& [file, picture] : ChartPictures(workspace_.charts()))
@@ -52,9 +47,7 @@ void ReportExport::Export() {
 }
 
 void ReportExport::Compose() {
-    // The measurement may have gone since the export (a PstLM start without a meter).
-    const FlickerAnalyser* analyser = Measurement(workspace_);
-    if (!analyser) return prompter_.ShowMessage(kNoMeasurement);
+    if (!snapshot_) return prompter_.ShowMessage(kNoMeasurement);
     ReportPictures pictures;
     QString error;
     for (const QString& file : kArtworkFiles + QStringList{kTimeWaveChartFile, kSpectrumChartFile, kJeitaChartFile}) {
@@ -62,10 +55,8 @@ void ReportExport::Compose() {
         if (!picture) return prompter_.ShowMessage(error);
         pictures[file] = std::move(*picture);
     }
-    const auto& device = workspace_.device();
-    const ReportSources sources{form_->information(),
-                                device ? std::optional<std::string>(device->modelName) : std::nullopt, *analyser,
-                                workspace_.pstLmValue->text()};
+    const ReportSources sources{form_->information(), *snapshot_->measurement, snapshot_->pstLM,
+                                snapshot_->assessment};
     preview_->SetPage(ReportPage(sources, std::move(pictures)));
     preview_->show();
     preview_->raise();

@@ -90,7 +90,8 @@ void ReportPage::Add(int x, int y, int cellHeight, QColor brush, const QString& 
 }
 
 ReportPage::ReportPage(const ReportSources& s, ReportPictures pictures) : pictures_(std::move(pictures)) {
-    const FlickerAnalyser& a = s.analyser;
+    const FlickerAnalyser& a = *s.measurement.analyser();
+    const std::string& model = s.measurement.modelName();
     const ReportInformation& info = s.information;
 
     const std::pair<const char*, QPoint> titles[] = {
@@ -113,9 +114,9 @@ ReportPage::ReportPage(const ReportSources& s, ReportPictures pictures) : pictur
              {"Sampling freq", {1044, 430}, {1435, 430}, 19, QString::number(a.sampleRate()) + " Hz"},
              {"Sampling number", {1044, 506}, {1435, 506}, 19, QString::number(a.sampleCount())},
              {"Flicker gain", {1044, 582}, {1435, 582}, 19, QString::number(static_cast<unsigned>(a.gainIndex + 1))},
-             {"Flicker resolution", {1044, 658}, {1435, 658}, 19, FlickerResolutionText(a, s.pstLmText)}},
+             {"Flicker resolution", {1044, 658}, {1435, 658}, 19, FlickerResolutionText(a, s.pstLM)}},
             kLightGrey);
-    addRows({{"Model name :", {100, 430}, {375, 430}, 55, ModelDisplayName(s.modelName)}}, kGrey);
+    addRows({{"Model name :", {100, 430}, {375, 430}, 55, ModelDisplayName(model.empty() ? std::nullopt : std::optional(model))}}, kGrey);
     const auto memo = MemoLines(info.memo);
     addRows({{"Memo :", {100, 582}, {260, 582}, 66, memo[0]},
              {QString(), {}, {260, 658}, 66, memo[1]},
@@ -126,7 +127,7 @@ ReportPage::ReportPage(const ReportSources& s, ReportPictures pictures) : pictur
             kWhite);
 
     // Seven rows of three figures; the grey rows (1, 3, 5, 7) are drawn before the light grey ones.
-    const auto features = FeatureTexts(a, s.pstLmText);
+    const auto features = FeatureTexts(a, s.pstLM);
     for (int stripe : {0, 1}) {
         for (int row = stripe; row < 7; row += 2) {
             for (int column = 0; column < 3; ++column) {
@@ -139,7 +140,7 @@ ReportPage::ReportPage(const ReportSources& s, ReportPictures pictures) : pictur
             }
         }
     }
-    const QString verdicts = VerdictLineText(a, s.pstLmText);
+    const QString verdicts = VerdictLineText(s.assessment);
     Add(100, kVerdictTop, VerdictCell(verdicts), kWhite, verdicts);
 }
 

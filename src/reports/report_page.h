@@ -1,7 +1,8 @@
 /// @brief The one-page flicker report: pictures and texts placed on a page of 1754 x 2480 pixels.
 #pragma once
 
-#include "analysis/flicker_analyser.h"
+#include "analysis/current_measurement.h"
+#include "compliance/assessment.h"
 #include "reports/report_information.h"
 
 #include <QColor>
@@ -20,12 +21,13 @@ class QPainter;
 
 namespace quavix {
 
-/// What a report is made of, read when it is composed.
+/// What a report is made of, read when it is composed: one measurement, with the meter it was
+/// taken with, its PstLM and the verdicts on them.
 struct ReportSources {
     ReportInformation information;
-    std::optional<std::string> modelName;  ///< of the working meter; none without one
-    const FlickerAnalyser& analyser;       ///< the measurement on show, analysed
-    QString pstLmText;                     ///< the PstLM value as the PstLM tab shows it
+    const CurrentMeasurement& measurement;  ///< analysed, with the meter's model name
+    std::optional<double> pstLM;            ///< none when not measured
+    const Assessment& assessment;           ///< of the measurement and its PstLM
 };
 
 /// The pictures of the page by file name (the artwork and the three charts).

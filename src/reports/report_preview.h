@@ -21,6 +21,8 @@ public:
 
     /// Shows `page` (scaled to the preview) and keeps it for printing and saving.
     void SetPage(ReportPage page);
+    /// The page on show; none before the first.
+    const std::optional<ReportPage>& page() const { return page_; }
 
     /// Asks for a printer; false when the user cancelled. The print dialog by default.
     std::function<bool(QPrinter&)> choosePrinter;

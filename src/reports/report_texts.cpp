@@ -9,9 +9,6 @@ namespace quavix {
 
 namespace {
 
-// The PstLM value row reads this until a PstLM run has finished.
-const QString kNoPstLm = "0.0000";
-
 QString Percent(double ratio) { return FormatFixed(ratio * 100.0, 4) + " %"; }
 QString Fixed2(double value) { return FormatFixed(value, 2); }
 QString Fixed4(double value) { return FormatFixed(value, 4); }
@@ -34,19 +31,17 @@ QString ModelDisplayName(const std::optional<std::string>& modelName) {
     return QString();
 }
 
-QString PstLmReportText(const QString& pstLmText) { return pstLmText == kNoPstLm ? "N/A" : pstLmText; }
+QString PstLmReportText(std::optional<double> pstLM) { return pstLM ? FormatFixed(*pstLM, 4) : "N/A"; }
 
-QString FlickerResolutionText(const FlickerAnalyser& analyser, const QString& pstLmText) {
-    if (pstLmText == kNoPstLm) return "N/A";
+QString FlickerResolutionText(const FlickerAnalyser& analyser, std::optional<double> pstLM) {
+    if (!pstLM) return "N/A";
     return FormatTrimmed(static_cast<double>(analyser.sampleRate()) / analyser.sampleCount(), 5) + " Hz";
 }
 
-QString VerdictLineText(const FlickerAnalyser& analyser, const QString& pstLmText) {
-    bool ok = false;
-    const double value = pstLmText.toDouble(&ok);
-    const std::optional<double> pstLM = pstLmText != kNoPstLm && ok ? std::optional<double>(value) : std::nullopt;
-    // The line holds the verdicts only, and they depend on the figures alone: no meter context.
-    return QString::fromStdString(VerdictLine(AssessFigures(LightFiguresOf(analyser, pstLM))));
+QString VerdictLineText(const Assessment& assessment) {
+    QString line = QString::fromStdString(VerdictLine(assessment));
+    for (const std::string& warning : assessment.warnings.Texts()) line += " \u2014 " + QString::fromStdString(warning);
+    return line;
 }
 
 std::array<QString, 2> MemoLines(const QString& memo) {
@@ -56,7 +51,7 @@ std::array<QString, 2> MemoLines(const QString& memo) {
     return shown;
 }
 
-std::array<FeatureText, 20> FeatureTexts(const FlickerAnalyser& a, const QString& pstLmText) {
+std::array<FeatureText, 20> FeatureTexts(const FlickerAnalyser& a, std::optional<double> pstLM) {
     return {{
         {"RMS %", Percent(a.rmsRatio)},
         {"RMS dB", Fixed2(a.rmsDb)},
@@ -77,7 +72,7 @@ std::array<FeatureText, 20> FeatureTexts(const FlickerAnalyser& a, const QString
         {"Contrast dB", Fixed2(a.contrastDb)},
         {"SVM", Fixed4(a.svm)},
         {"AC/DC", Percent(a.acDcRatio)},
-        {"PstLM", PstLmReportText(pstLmText)},
+        {"PstLM", PstLmReportText(pstLM)},
     }};
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "analysis/flicker_analyser.h"
+#include "compliance/assessment.h"
 
 #include <QString>
 #include <QStringList>
@@ -17,15 +18,15 @@ namespace quavix {
 /// when there is no meter.
 QString ModelDisplayName(const std::optional<std::string>& modelName);
 
-/// "N/A" while the PstLM value reads "0.0000" (no PstLM run), else the text as shown.
-QString PstLmReportText(const QString& pstLmText);
+/// "N/A" without a PstLM value, else the value with four decimals.
+QString PstLmReportText(std::optional<double> pstLM);
 
-/// "N/A" while no PstLM run has finished, else sampling frequency / sample count ("2.44141 Hz").
-QString FlickerResolutionText(const FlickerAnalyser& analyser, const QString& pstLmText);
+/// "N/A" without a PstLM value, else sampling frequency / sample count ("2.44141 Hz").
+QString FlickerResolutionText(const FlickerAnalyser& analyser, std::optional<double> pstLM);
 
-/// The verdicts of the flicker limits in one line (VerdictLine), for the measurement and the PstLM
-/// value as shown: not measured while it reads "0.0000" (no PstLM run).
-QString VerdictLineText(const FlickerAnalyser& analyser, const QString& pstLmText);
+/// The verdicts of the flicker limits in one line (VerdictLine), followed by the measurement's
+/// warnings, which say why a limit is not judged.
+QString VerdictLineText(const Assessment& assessment);
 
 /// The first two lines of the memo; a missing line is empty.
 std::array<QString, 2> MemoLines(const QString& memo);
@@ -36,6 +37,6 @@ struct FeatureText {
 };
 
 /// The 20 figures of the features box in reading order (row by row, three to a row).
-std::array<FeatureText, 20> FeatureTexts(const FlickerAnalyser& analyser, const QString& pstLmText);
+std::array<FeatureText, 20> FeatureTexts(const FlickerAnalyser& analyser, std::optional<double> pstLM);
 
 }  // namespace quavix

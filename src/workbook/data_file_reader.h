@@ -1,6 +1,7 @@
-/// @brief The one way a data file is read: the program's text, whatever the file was saved as.
+/// @brief The one way a data file is read: its measurement, whatever the file was saved as.
 #pragma once
 
+#include "analysis/measurement_reader.h"
 #include "workbook/conversion.h"
 
 #include <filesystem>
@@ -20,18 +21,20 @@ std::string_view SourceName(DataSource source);
 /// (a UTF-8 byte-order mark too) is the program's own text.
 DataSource SourceOf(std::span<const char> bytes);
 
-struct DataFileText {
-    std::string text;   ///< the program's text, when `error` is empty
+struct DataFile {
+    /// Its `problem` is "<path>: <what is wrong>", empty on success.
+    FileMeasurement measurement;
     DataSource source = DataSource::Text;
-    std::string error;  ///< "<path>: <what is wrong>", empty on success
 
-    bool ok() const { return error.empty(); }
+    bool ok() const { return measurement.ok(); }
 };
 
-/// Reads the file (regular files up to kMaxDataFileBytes) and converts it by its first bytes.
-/// A file that cannot be opened or read, is too large or is a damaged workbook gives an error
-/// naming the file and what is wrong.
-DataFileText ReadDataFile(const std::filesystem::path& path);
+/// Reads the file (regular files up to kMaxDataFileBytes) and its measurement, for an analyser
+/// with `filterTaps` taps. The program's own text is read as a stream, only as far as the end of
+/// its voltage column; a workbook or UTF-16 text is converted first. A file that cannot be opened
+/// or read, is too large, is a damaged workbook or holds no measurement gives a problem naming
+/// the file and what is wrong.
+DataFile ReadDataFile(const std::filesystem::path& path, std::uint32_t filterTaps);
 
 /// The conversion of a whole file held in memory, chosen by its first bytes (for fuzzing too).
 Conversion ConvertDataBytes(std::span<const char> bytes);

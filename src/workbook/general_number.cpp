@@ -1,6 +1,7 @@
 /// @brief A number as a spreadsheet shows it in the General format of a standard-width cell.
 #include "workbook/general_number.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -38,12 +39,16 @@ std::string GeneralNumberText(double value) {
     if (value == 0.0) return "0";
     // Fixed notation to twelve decimals covers every value a data file writes (six decimals).
     if (std::string text = Fixed(value, 12); Fits(text) && text != "0") return text;
-    // Ten significant digits, as long as fixed notation can show them.
+    // As many decimals as the cell has room for, up to ten significant digits; a small number
+    // keeps fixed notation only while it shows as many digits as scientific notation would (six).
     char buffer[32];
     std::snprintf(buffer, sizeof buffer, "%.9e", value);
     const int exponent = std::atoi(std::strchr(buffer, 'e') + 1);
     if (exponent >= -5 && exponent <= 9) {
-        if (std::string text = Fixed(value, 9 - exponent); Fits(text)) return text;
+        const int integerDigits = exponent >= 0 ? exponent + 1 : 1;
+        const int decimals = std::min(9 - exponent, static_cast<int>(kCellCharacters) - integerDigits - 1);
+        const bool enoughDigits = exponent >= 0 || decimals + exponent + 1 >= 6;
+        if (std::string text = Fixed(value, decimals); enoughDigits && Fits(text)) return text;
     }
     std::snprintf(buffer, sizeof buffer, "%.5E", value);
     std::string text = buffer;

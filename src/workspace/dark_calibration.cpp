@@ -50,11 +50,19 @@ void DarkCalibration::Calibrate(const std::shared_ptr<DeviceRecord>& meter, Flic
         }
     }
     const int slot = workspace_.deviceSlot();
+    DarkMeasurement outcome = DarkMeasurement::kMeterFailed;
     if (!meter->hasShutter && !devices_.DarkCalibrate(slot))
         failure = "Dark calibration failed: the meter's own dark calibration did not finish on " + MeterName(*meter) + ".";
-    else if (!devices_.MeasureDarkOffsets(slot, block))
+    else if ((outcome = devices_.MeasureDarkOffsets(slot, block)) == DarkMeasurement::kMeterFailed)
         failure = "Dark calibration failed: the dark offsets of " + MeterName(*meter) + " could not be measured.";
+    else if (outcome == DarkMeasurement::kNotDark)
+        failure = QString("Dark calibration refused: light reached the sensor of %1 (a dark offset above %2 V). %3")
+                      .arg(MeterName(*meter))
+                      .arg(static_cast<double>(FlickerSampler::kMaxDarkVolts))
+                      .arg(meter->hasShutter ? "The shutter may not have closed." : "Cover the sensor fully and try again.");
     use.Release(MeterUse::Owner::DarkCalibration);
+    // The cover comes off whatever the outcome, before the result is read.
+    if (!meter->hasShutter) prompter_.ShowMessage("Please take the cover off the device");
     prompter_.ShowMessage(failure.isEmpty() ? QString("Dark calibration finished!")
                                             : failure + " The previous dark offsets are kept.");
 }

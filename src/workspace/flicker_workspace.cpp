@@ -108,8 +108,18 @@ std::unique_ptr<FlickerAnalyser> FlickerWorkspace::ApplySettingsFor(std::uint32_
     settings_.filterLength = kFilterLength;
     const auto cutoff = WholeNumber(*optionTab->cutoffEdit);
     if (!cutoff) return nullptr;
+    // A low-pass has its edge above 0 and below half the sampling frequency; anywhere else the
+    // filter would flatten or invert the wave.
+    if (settings_.firEnabled && (*cutoff <= 0 || 2.0 * *cutoff >= sampleRate)) {
+        prompter_.ShowMessage(QString("Filter Cutoff Freq(Hz): %1 Hz is outside the range a low-pass can have at %2 Hz "
+                                      "sampling: from 1 to %3 Hz.")
+                                  .arg(*cutoff)
+                                  .arg(sampleRate)
+                                  .arg((sampleRate - 1) / 2));
+        return nullptr;
+    }
     settings_.firCutoff = *cutoff;
-    UpdateInfoLabels();
+    UpdateInfoLabels(sampleRate, sampleCount);
     auto analyser = CreateAnalyser(sampleCount, sampleRate, settings_.filterLength, settings_.firCutoff);
     if (!analyser) return nullptr;
     highFrequencyEdit->setText(QString::number(sampleRate / 2));
@@ -118,11 +128,11 @@ std::unique_ptr<FlickerAnalyser> FlickerWorkspace::ApplySettingsFor(std::uint32_
     return analyser;
 }
 
-void FlickerWorkspace::UpdateInfoLabels() {
-    const double rate = settings_.sampleRate;
-    sampleRateLabel->setText(QString("Sample Rate : %1 Hz").arg(settings_.sampleRate));
+void FlickerWorkspace::UpdateInfoLabels(std::uint32_t sampleRate, std::uint32_t sampleCount) {
+    const double rate = sampleRate;
+    sampleRateLabel->setText(QString("Sample Rate : %1 Hz").arg(sampleRate));
     timeResolutionLabel->setText("Time Resolution : " + FormatTrimmed(1.0 / rate, 5) + " sec");
-    frequencyResolutionLabel->setText("Frequency Resolution : " + FormatTrimmed(rate / settings_.sampleCount, 5) + " Hz");
+    frequencyResolutionLabel->setText("Frequency Resolution : " + FormatTrimmed(rate / sampleCount, 5) + " Hz");
 }
 
 void FlickerWorkspace::ClampDisplayRange(const FlickerAnalyser* analyser) {
@@ -268,7 +278,10 @@ void FlickerWorkspace::ShowMeasurement(const FlickerAnalyser& analyser, std::opt
                                        const MeasurementContext& context) {
     RedrawCharts(analyser);
     LayoutFigureRows(&analyser);
-    verdictPanel->Update(analyser, pstLM, context);
+    UpdateInfoLabels(analyser.sampleRate(), analyser.sampleCount());
+    shownPstLM_ = pstLM;
+    shownAssessment_ = Assess(analyser, pstLM, context);
+    verdictPanel->Show(shownAssessment_);
 }
 
 void FlickerWorkspace::LoadFigureNames() {

@@ -3,6 +3,7 @@
 
 #include "analysis/current_measurement.h"
 #include "capture/capture_engine.h"
+#include "compliance/assessment.h"
 #include "device/device_list.h"
 #include "ui/prompter.h"
 #include "workspace/figure_rows.h"
@@ -36,7 +37,6 @@ class IlluminanceReading;
 class PstLmTab;
 class VerdictPanel;
 class MeasurementExchange;
-struct MeasurementContext;
 
 /// Everything here runs on the user-interface thread. It meets the capture engine's worker only
 /// through the engine's block ring and flags: a block is the frame's between GetFilled and
@@ -70,7 +70,8 @@ public:
     std::unique_ptr<FlickerAnalyser> ApplySettings();
     /// The same for a given sampling frequency and sample count.
     std::unique_ptr<FlickerAnalyser> ApplySettingsFor(std::uint32_t sampleRate, std::uint32_t sampleCount);
-    void UpdateInfoLabels();
+    /// The information labels for a measurement of `sampleCount` samples at `sampleRate`.
+    void UpdateInfoLabels(std::uint32_t sampleRate, std::uint32_t sampleCount);
     void ClampDisplayRange(const FlickerAnalyser* analyser);
     const MeasurementSettings& settings() const { return settings_; }
 
@@ -82,10 +83,13 @@ public:
     void UpdateCaptureButton();
     static bool IsOverExposed(const FlickerAnalyser& analyser);
     void RedrawCharts(const FlickerAnalyser& analyser);
-    /// Puts a measurement on show: its charts, its figure rows and the verdicts on it, with its
-    /// PstLM when one was measured.
+    /// Puts a measurement on show: its charts, its figure rows, its information labels and the
+    /// verdicts on it, with its PstLM when one was measured.
     void ShowMeasurement(const FlickerAnalyser& analyser, std::optional<double> pstLM,
                          const MeasurementContext& context);
+    /// The PstLM of the measurement on show (none when not measured) and the verdicts on it.
+    std::optional<double> shownPstLM() const { return shownPstLM_; }
+    const Assessment& shownAssessment() const { return shownAssessment_; }
     void LoadFigureNames();
     void LayoutFigureRows(const FlickerAnalyser* analyser);
     void EditFigureChoiceClicked();
@@ -169,6 +173,8 @@ private:
     int displayHigh_ = 16384;
     std::unique_ptr<FlickerAnalyser> captureBuffer_;
     CurrentMeasurement tank_;
+    std::optional<double> shownPstLM_;
+    Assessment shownAssessment_;
     std::unique_ptr<CaptureEngine> captureEngine_;
     std::unique_ptr<FlickerCharts> charts_;
     std::unique_ptr<FigureRows> figureRows_;

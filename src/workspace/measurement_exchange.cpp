@@ -2,6 +2,7 @@
 #include "workspace/measurement_exchange.h"
 
 #include "analysis/measurement_file.h"
+#include "analysis/record_pstlm.h"
 #include "compliance/measurement_warnings.h"
 #include "workbook/data_file_reader.h"
 #include "workspace/flicker_workspace.h"
@@ -48,10 +49,15 @@ MeasurementExchange::MeasurementExchange(FlickerWorkspace& workspace, Prompter& 
 }
 
 void MeasurementExchange::SaveClicked() {
+    // Before the dialog, so that nobody picks a name for nothing.
+    if (!workspace_.tank().measured())
+        return prompter_.ShowMessage("There is nothing to save yet: capture, load or run PstLM first.");
     const QString chosen = prompter_.AskSaveFileName(QString(), QString());
     if (chosen.isEmpty()) return;
     const QString path = chosen + ".xls";
-    if (!workspace_.tank().analyser()) return prompter_.ShowMessage("No file here.");
+    // The dialog ran the event loop: a capture may have started and emptied the measurement.
+    if (!workspace_.tank().measured())
+        return prompter_.ShowMessage("There is nothing to save: the measurement was replaced while the dialog was open.");
     SaveResult saved;
     {
         const BusyCursor writing;
@@ -80,29 +86,26 @@ bool MeasurementExchange::Load(const QString& path) {
         Refused();
         return false;
     }
-    DataFileText file;
-    std::optional<DataFileHeader> header;
+    DataFile file;
     {
         const BusyCursor reading;
-        file = ReadDataFile(LocalPath(path));
-        if (file.ok()) header = ReadMeasurementHeader(file.text);
+        file = ReadDataFile(LocalPath(path), workspace_.settings().filterLength);
     }
-    // The workspace stays as it was until the new measurement has been made. A number field that
-    // is not a whole number has been reported by ApplySettingsFor.
+    // The workspace stays as it was until the new measurement has been made. A setting that is
+    // wrong for the file has been reported by ApplySettingsFor.
     QString problem;
     bool loaded = false;
+    const FileMeasurement& m = file.measurement;
     if (!file.ok()) {
-        problem = QFile::decodeName(QByteArray::fromStdString(file.error));
-    } else if (!header) {
-        problem = path + " not a correct format for quavix";
-    } else if (auto analyser = workspace_.ApplySettingsFor(header->sampleRate, header->sampleCount)) {
+        problem = QFile::decodeName(QByteArray::fromStdString(m.problem));
+    } else if (auto analyser = workspace_.ApplySettingsFor(m.header.sampleRate, m.header.sampleCount)) {
         const BusyCursor analysing;
-        analyser->gainIndex = header->gainIndex;
-        ReadMeasurementVoltages(file.text, *analyser);
+        FillAnalyser(m, *analyser);
         analyser->Analyse(workspace_.settings().firEnabled);
-        workspace_.tank().SetAnalyser(std::move(analyser));
+        const std::optional<double> pstLM = RecordPstLM(*analyser);
+        workspace_.tank().SetMeasurement(std::move(analyser), m.modelName, m.serialNumber, m.timeText);
         // A file keeps neither the meter's codes nor its dark levels.
-        workspace_.ShowMeasurement(*workspace_.tank().analyser(), std::nullopt, MeasurementContext{});
+        workspace_.ShowMeasurement(*workspace_.tank().analyser(), pstLM, MeasurementContext{});
         loaded = true;
     }
     // The meter is free again before the message box runs the event loop.

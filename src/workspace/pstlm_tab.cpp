@@ -124,7 +124,9 @@ void PstLmTab::CompletionCheck() {
     svmValue->setText(FormatFixed(result->svm, 4));
     pstLmValue->setText(FormatFixed(*result->pst, 4));
     // The worker analysed the capture with the filter setting of the run: it is shown as it is.
-    workspace_.tank().SetAnalyser(std::move(analyser));
+    analyser->gainIndex = meter->sampler.gainIndex;
+    workspace_.tank().SetMeasurement(std::move(analyser), meter->modelName, meter->meterSerial,
+                                     MeasurementTimeText(std::chrono::system_clock::now()));
     const FlickerAnalyser& shown = *workspace_.tank().analyser();
     workspace_.ShowMeasurement(shown, result->pst, CaptureContext(meter->sampler, shown.gainIndex));
 }

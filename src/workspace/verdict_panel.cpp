@@ -30,13 +30,15 @@ Tone CheckTone(CheckOutcome outcome) {
         case CheckOutcome::kPass: return Tone::kGood;
         case CheckOutcome::kFail: return Tone::kBad;
         case CheckOutcome::kNotApplicable:
-        case CheckOutcome::kNotMeasured: return Tone::kNone;
+        case CheckOutcome::kNotMeasured:
+        case CheckOutcome::kNotJudged: return Tone::kNone;
     }
     return Tone::kNone;
 }
 
 // The best class of a graded rule is its first check; the worst is the class no check gives.
 Tone GradeTone(const RuleVerdict& v) {
+    if (!v.judged()) return Tone::kNone;
     if (v.grade == v.rule->failingClass) return Tone::kBad;
     return v.decisiveCheck == 0 ? Tone::kGood : Tone::kBetween;
 }
@@ -102,11 +104,6 @@ VerdictPanel::VerdictPanel(QWidget* parent) : QWidget(parent) {
     marks->insertWidget(marks->count() - 1, warnings_, 1);
 }
 
-void VerdictPanel::Update(const FlickerAnalyser& analyser, std::optional<double> pstLM,
-                          const MeasurementContext& context) {
-    Show(Assess(analyser, pstLM, context));
-}
-
 void VerdictPanel::Show(const Assessment& assessment) {
     for (std::size_t r = 0; r < rows_.size(); ++r) {
         const RuleVerdict& v = assessment.rules[r];
@@ -123,8 +120,7 @@ void VerdictPanel::Show(const Assessment& assessment) {
         }
     }
     QStringList lines;
-    for (const MeasurementWarning w : kAllMeasurementWarnings)
-        if (assessment.warnings.Has(w)) lines << Text(WarningText(w));
+    for (const std::string& warning : assessment.warnings.Texts()) lines << QString::fromStdString(warning);
     warningsLine_ = lines.isEmpty() ? QString() : "\u26a0 " + lines.join("; ");
     warnings_->setToolTip(lines.join('\n'));
     warnings_->setVisible(!lines.isEmpty());

@@ -22,10 +22,9 @@ class VerdictPanel : public QWidget {
 public:
     explicit VerdictPanel(QWidget* parent = nullptr);
 
-    /// Shows the verdicts and warnings of an analysed block: called for every measurement the
-    /// workspace shows. `pstLM` is none when it was not measured; `context` tells what the block
-    /// cannot (a capture's meter, or nothing for a data file).
-    void Update(const FlickerAnalyser& analyser, std::optional<double> pstLM, const MeasurementContext& context);
+    /// Shows the verdicts and warnings of the measurement on show: called for every measurement
+    /// the workspace shows.
+    void Show(const Assessment& assessment);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -35,7 +34,6 @@ private:
         QLabel* caption;
         std::vector<QLabel*> marks;  ///< one for a graded rule, else one per check
     };
-    void Show(const Assessment& assessment);
     /// The warnings' line as far as the room beside the marks holds it.
     void FitWarnings();
 

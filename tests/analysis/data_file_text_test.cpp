@@ -2,43 +2,39 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace quavix {
 namespace {
 
-TEST(ParseNumber, AcceptsSignDigitsAndOneSeparator) {
+// The plain forms the program writes, and the exponent forms spreadsheets write for small and
+// large values; each value as a C++ literal of the same text.
+TEST(ParseNumber, AcceptsSignDigitsOneSeparatorAndAnExponent) {
+    constexpr double kInfinity = std::numeric_limits<double>::infinity();
     const std::pair<const char*, std::optional<double>> cases[] = {
-        {"16384", 16384.0}, {"16384.000000", 16384.0}, {"0.000031", 0.000031}, {"-1.25", -1.25},
-        {"2,5", 2.5},       {"5.", 5.0},               {".5", 0.5},           {"1.6e4", std::nullopt},
-        {"1.2.3", std::nullopt}, {"1,2.3", std::nullopt}, {"-", std::nullopt}, {"-5.", std::nullopt},
-        {"", std::nullopt},  {".", std::nullopt},       {"+5", std::nullopt},  {"12a", std::nullopt},
+        {"16384", 16384.0},        {"16384.000000", 16384.0}, {"0.000031", 0.000031},   {"-1.25", -1.25},
+        {"2,5", 2.5},              {"5.", 5.0},               {".5", 0.5},              {"1.6e4", 1.6e4},
+        {"3.33333E-01", 3.33333E-01}, {"2e-3", 2e-3},         {"-1,5E+02", -1.5E+02},  {"5.E3", 5e3},
+        {"1e400", kInfinity},      {"-1e400", -kInfinity},    {"1e-400", 0.0},          {"0.1234567890123456789", 0.1234567890123456789},
+        {"1.2.3", std::nullopt},   {"1,2.3", std::nullopt},   {"-", std::nullopt},      {"-5.", std::nullopt},
+        {"", std::nullopt},        {".", std::nullopt},       {"+5", std::nullopt},     {"12a", std::nullopt},
+        {"e5", std::nullopt},      {"1e", std::nullopt},      {"1e+", std::nullopt},    {"1E5.0", std::nullopt},
+        {"inf", std::nullopt},     {"nan", std::nullopt},     {"0x10", std::nullopt},   {"1e-5-", std::nullopt},
     };
     for (const auto& [token, expected] : cases) {
         const auto value = ParseNumber(token);
         ASSERT_EQ(value.has_value(), expected.has_value()) << token;
         if (expected) {
-            EXPECT_DOUBLE_EQ(*value, *expected) << token;
+            EXPECT_EQ(*value, *expected) << token;
         }
     }
+    EXPECT_FALSE(ParseNumber(std::string(401, '1')));  // longer than any number written in full
 }
 
-TEST(FindKey, WholeKeyUpToTheTabWithANumberAfterIt) {
-    const std::string_view text =
-        "Sample Number x\t99\r\nSample Number\tabc\r\nSample Number\t  1024 \r\nnext\t1\r\nSample Number\t7\n";
-    const auto found = FindKey(text, 0, "Sample Number");
-    ASSERT_TRUE(found);
-    EXPECT_EQ(found->value, 1024.0);
-    EXPECT_EQ(text.substr(found->nextLine, 4), "next");
-    const auto later = FindKey(text, found->nextLine, "Sample Number");
-    ASSERT_TRUE(later);
-    EXPECT_EQ(later->value, 7.0);
-    EXPECT_FALSE(FindKey(text, 0, "sample number"));
-    EXPECT_FALSE(FindKey(text, later->nextLine, "Sample Number"));
-}
-
-TEST(FindToken, MatchesWholeTokensOnly) {
-    const std::string_view text = "Time(sec)\tVoltages\r\nx\tVoltage\r\n";
-    EXPECT_EQ(FindToken(text, "Voltage"), text.find("\tVoltage\r") + 1);
-    EXPECT_FALSE(FindToken(text, "Votage"));
+TEST(TokenAt, SkipsBlanksAndEndsAtWhiteSpace) {
+    EXPECT_EQ(TokenAt("Sample Number\t  1024 \r\n", 14), "1024");
+    EXPECT_EQ(TokenAt("a\t", 2), "");
+    EXPECT_EQ(TokenAt("a", 5), "");
 }
 
 }  // namespace

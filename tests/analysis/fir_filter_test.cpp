@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <complex>
 #include <numbers>
 #include <random>
 #include <string>
@@ -36,7 +37,7 @@ struct DesignCase {
     double cutoffHz;
     double rate;
     double omegaC;
-    double dcGain;
+    double windowedGain;
     friend void PrintTo(const DesignCase& c, std::ostream* os) {
         *os << c.taps << " taps, " << c.cutoffHz << " Hz at " << c.rate << " Hz";
     }
@@ -44,17 +45,24 @@ struct DesignCase {
 
 class FirDesign : public ::testing::TestWithParam<DesignCase> {};
 
-TEST_P(FirDesign, CoefficientsFollowWindowedSincWithoutRescaling) {
+// The windowed sinc alone passes a steady level at `windowedGain`; the designed filter is scaled
+// to pass it whole.
+TEST_P(FirDesign, CoefficientsFollowWindowedSincScaledToUnitGain) {
     const DesignCase c = GetParam();
     auto fir = Designed(c.taps, c.cutoffHz, c.rate);
+    EXPECT_TRUE(fir->designed());
     EXPECT_DOUBLE_EQ(fir->omegaC(), c.omegaC);
+    double windowed = 0.0;
+    for (std::uint32_t j = 0; j < c.taps; ++j) windowed += ExpectedCoefficient(c.taps, c.omegaC, j);
+    EXPECT_NEAR(windowed, c.windowedGain, 5e-4);
     double sum = 0.0;
     for (std::uint32_t j = 0; j < c.taps; ++j) {
-        EXPECT_NEAR(fir->coefficients()[j], ExpectedCoefficient(c.taps, c.omegaC, j), 1e-15) << j;
+        EXPECT_NEAR(fir->coefficients()[j], ExpectedCoefficient(c.taps, c.omegaC, j) / windowed, 1e-15) << j;
         EXPECT_DOUBLE_EQ(fir->coefficients()[j], fir->coefficients()[c.taps - 1 - j]) << "symmetry at " << j;
         sum += fir->coefficients()[j];
     }
-    EXPECT_NEAR(sum, c.dcGain, 5e-4);
+    EXPECT_NEAR(sum, 1.0, 1e-14);
+    EXPECT_NEAR(fir->GainAt(0.0), 1.0, 1e-14);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, FirDesign,
@@ -67,14 +75,34 @@ INSTANTIATE_TEST_SUITE_P(Cases, FirDesign,
                                     std::to_string(static_cast<int>(info.param.rate));
                          });
 
-TEST(FirFilter, OddFilterHasOmegaCInTheMiddleAndZeroCutoffGivesZeros) {
-    auto odd = Designed(51, 10000, 81920);
-    EXPECT_EQ(odd->coefficients()[25], 0.244140625);
-    auto zero = Designed(100, 0, 32768);
-    for (double h : zero->coefficients()) EXPECT_EQ(h, 0.0);
-    std::vector<float> in(300, 1.0f), out(300, 5.0f);
-    zero->ApplyFir(in, out);
-    for (float y : out) EXPECT_EQ(y, 0.0f);
+// No low-pass has its edge at or below 0 Hz or at or above the Nyquist frequency: such a design
+// is refused and filters nothing through.
+TEST(FirFilter, ACutoffOutsideTheBandIsNoFilter) {
+    for (const double cutoff : {0.0, -1000.0, 16384.0, 99999.0}) {
+        auto fir = CreateFir(100);
+        fir->cutoffHz = cutoff;
+        fir->sampleRate = 32768;
+        EXPECT_FALSE(fir->DesignFir()) << cutoff;
+        EXPECT_FALSE(fir->designed()) << cutoff;
+        for (double h : fir->coefficients()) EXPECT_EQ(h, 0.0) << cutoff;
+    }
+    EXPECT_TRUE(Designed(100, 16383, 32768)->designed());
+}
+
+// The magnitude response against a direct evaluation of the transfer function at e^{jw}: passband
+// near 1 well below the cut-off, about half at it, deep attenuation an octave above.
+TEST(FirFilter, GainAtFollowsTheTransferFunction) {
+    auto fir = Designed(100, 1000, 32768);
+    const auto h = fir->coefficients();
+    for (const double hz : {0.0, 100.0, 500.0, 1000.0, 2000.0, 8000.0}) {
+        std::complex<double> sum = 0.0;
+        for (std::size_t k = 0; k < h.size(); ++k)
+            sum += h[k] * std::polar(1.0, -2.0 * std::numbers::pi * hz / 32768 * static_cast<double>(k));
+        EXPECT_NEAR(fir->GainAt(hz), std::abs(sum), 1e-12) << hz;
+    }
+    EXPECT_NEAR(fir->GainAt(100.0), 1.0, 2e-3);  // the passband ripple of a 100-tap Hann window here
+    EXPECT_NEAR(fir->GainAt(1000.0), 0.5, 0.05);
+    EXPECT_LT(fir->GainAt(4000.0), 1e-2);
 }
 
 TEST(FirFilter, ImpulseReproducesCoefficientsThenZeros) {
@@ -96,7 +124,7 @@ TEST(FirFilter, ConstantGivesPartialSumsThenCoefficientSumAndEveryCallStartsEmpt
             if (i < 100) partial += fir->coefficients()[i];
             ASSERT_FLOAT_EQ(out[i], static_cast<float>(partial)) << "call " << call << " output " << i;
         }
-        EXPECT_NEAR(out[399], 0.808, 5e-4);
+        EXPECT_NEAR(out[399], 1.0, 1e-6);
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <numbers>
 #include <vector>
 
@@ -216,18 +217,88 @@ TEST(Analyse, ConstantHasNoModulation) {
     EXPECT_EQ(a->jeitaDb, JeitaTable::kJeitaFloorDb);
 }
 
-// With the filter on, the first N samples are replaced by the filter output shifted by the taps;
-// the rest of the capacity keeps the unfiltered signal.
-TEST(Analyse, FilterShiftsFilteredSamplesIntoPlace) {
+// With the filter on, every filter output after the settling moves to the front of the block:
+// the signal is filtered from end to end and shorter by the taps, and a steady level passes whole.
+TEST(Analyse, FilterShiftsEveryFilteredSampleIntoPlace) {
     auto a = Filled([](double) { return 1.0; });
-    double gain = 0.0;
-    for (double h : a->filter().coefficients()) gain += h;
-    a->Analyse(true);
+    ASSERT_TRUE(a->Analyse(true));
     EXPECT_TRUE(a->filterOn);
+    EXPECT_EQ(a->signalCount(), 18432u - 100u);
     const auto v = a->volts();
-    for (std::uint32_t i = 0; i < 16384; ++i) ASSERT_FLOAT_EQ(v[i], static_cast<float>(gain)) << i;
-    for (std::uint32_t i = 16384; i < v.size(); ++i) ASSERT_EQ(v[i], 1.0f) << i;
-    EXPECT_NEAR(a->dcVolts(), gain, 1e-6);
+    for (std::uint32_t i = 0; i < a->signalCount(); ++i) ASSERT_NEAR(v[i], 1.0f, 1e-6f) << i;
+    EXPECT_NEAR(a->dcVolts(), 1.0, 1e-6);
+    EXPECT_NEAR(a->meanVolts, 1.0, 1e-6);
+    // A second pass filters the filtered signal once more, and leaves another settling behind.
+    ASSERT_TRUE(a->Analyse(true));
+    EXPECT_EQ(a->signalCount(), 18432u - 200u);
+    a->SetFilledCount(a->capacity());
+    EXPECT_EQ(a->signalCount(), 18432u);
+}
+
+// A light well inside the pass band gives the figures it gives unfiltered: no unfiltered sample
+// reaches them, and the steady level is not scaled. Percent figures within 0.05 percentage points
+// (the filter's pass band rises by up to 0.16 % towards its edge), levels within 0.05 %.
+TEST(Analyse, FilterLeavesTheFiguresOfAnInBandLight) {
+    struct Case {
+        double hz, modulation;
+        std::uint32_t count, rate;
+        double cutoff;
+    };
+    for (const Case c : {Case{100, 0.25, 16384, 32768, 1000}, Case{120, 0.1, 16384, 32768, 1000},
+                         Case{100, 0.5, 65536, 102400, 5000}, Case{300, 0.25, 8192, 16384, 2000}}) {
+        SCOPED_TRACE(c.hz);
+        const auto light = Sine(1.2, 1.2 * c.modulation, c.hz);
+        auto raw = Filled(light, c.count, c.rate);
+        auto filtered = CreateAnalyser(c.count, c.rate, 100, c.cutoff);
+        std::copy(raw->volts().begin(), raw->volts().end(), filtered->volts().begin());
+        raw->Analyse(false);
+        ASSERT_TRUE(filtered->Analyse(true));
+        EXPECT_NEAR(filtered->percentFlicker, raw->percentFlicker, 0.0005);
+        EXPECT_NEAR(filtered->flickerIndex, raw->flickerIndex, 0.0005);
+        EXPECT_NEAR(filtered->dcVolts(), raw->dcVolts(), 0.0005 * 1.2);
+        EXPECT_NEAR(filtered->meanVolts, raw->meanVolts, 0.0005 * 1.2);
+        EXPECT_EQ(filtered->fundamentalHz, raw->fundamentalHz);
+    }
+}
+
+TEST(Analyse, AFilterThatIsNoLowPassIsRefused) {
+    for (const double cutoff : {0.0, -1000.0, 16384.0, 99999.0}) {
+        auto a = CreateAnalyser(16384, 32768, 100, cutoff);
+        ASSERT_TRUE(a) << cutoff;
+        std::fill(a->volts().begin(), a->volts().end(), 1.0f);
+        EXPECT_FALSE(a->Analyse(true)) << cutoff;
+        EXPECT_EQ(a->volts()[0], 1.0f);
+        EXPECT_EQ(a->meanVolts, 0.0f);
+        EXPECT_TRUE(a->Analyse(false)) << cutoff;
+        EXPECT_EQ(a->meanVolts, 1.0f);
+    }
+}
+
+// A block filled only in part (a data file that ends early) is analysed over what it holds: the
+// zeros behind it are no light.
+TEST(Analyse, TheWindowNeverReachesPastTheSignal) {
+    auto a = Filled(Sine(1.0, 0.5, 100));
+    const std::uint32_t rows = 17000;  // 51 whole periods (16711 samples) fit in it
+    std::fill(a->volts().begin() + rows, a->volts().end(), 0.0f);
+    a->SetFilledCount(rows);
+    EXPECT_EQ(a->filledCount(), rows);
+    a->Analyse(false);
+    EXPECT_NEAR(a->minVolts, 0.5, 1e-4);
+    EXPECT_NEAR(a->percentFlicker, 0.5, 1e-4);
+    a->SetFilledCount(1u << 30);  // at most the capacity
+    EXPECT_EQ(a->signalCount(), a->capacity());
+}
+
+// A sample that is not finite leaves a spectrum that is not a number: the analysis still reads
+// nothing outside its buffers (the address sanitizer watches), and no bin below 0 is named.
+TEST(Analyse, ASampleThatIsNotFiniteNamesNoBinBelowZero) {
+    for (const float bad : {std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN()}) {
+        auto a = Filled(Sine(1.0, 0.5, 100));
+        a->volts()[7] = bad;
+        EXPECT_TRUE(a->Analyse(false));
+        EXPECT_GE(a->fundamentalBin, 0.0f);
+        EXPECT_FALSE(std::isfinite(a->dcVolts()));
+    }
 }
 
 }  // namespace

@@ -88,7 +88,7 @@ TEST_F(SamplerTest, FailedFetchLeavesVoltsAndRangeOutsideTableFails) {
 TEST_F(SamplerTest, DarkOffsetsAreUnsubtractedMeansAndFailedRangesGetZero) {
     sampler.darkOffsets = {9, 9, 9, 9};
     sensor.code = {CodeFor(0.01), CodeFor(0.02), std::nullopt, CodeFor(0.04)};
-    EXPECT_FALSE(sampler.MeasureDarkOffsets());
+    EXPECT_EQ(sampler.MeasureDarkOffsets(), DarkMeasurement::kMeterFailed);
     EXPECT_NEAR(sampler.darkOffsets[0], 0.01, 1e-4);
     EXPECT_NEAR(sampler.darkOffsets[1], 0.02, 1e-4);
     EXPECT_EQ(sampler.darkOffsets[2], 0.0f);
@@ -102,7 +102,7 @@ TEST(FlickerSampler, DarkOffsetsWithoutWorkingAnalyserUseAnOwnOne) {
     FakeSensor sensor;
     sensor.code.fill(CodeFor(0.02));
     sensor.BindTo(sampler, false);
-    EXPECT_TRUE(sampler.MeasureDarkOffsets());
+    EXPECT_EQ(sampler.MeasureDarkOffsets(), DarkMeasurement::kMeasured);
     ASSERT_NE(sampler.workingAnalyser(), nullptr);
     EXPECT_EQ(sampler.workingAnalyser()->sampleRate(), 81920u);
     EXPECT_EQ(sampler.workingAnalyser()->capacity(), 10240u);
@@ -152,7 +152,7 @@ TEST(FlickerSampler, FirstCaptureWithShutterMeasuresDarkBehindIt) {
     auto analyser = CreateAnalyser(1024, 32768, 100, 1000);
     FlickerSampler sampler;
     FakeSensor sensor;
-    sensor.code.fill(CodeFor(2.0));
+    sensor.code.fill(CodeFor(0.02));
     sensor.BindTo(sampler, true);
     sampler.SetWorkingAnalyser(analyser.get());
 
@@ -176,15 +176,15 @@ TEST(FlickerSampler, DarkBehindShutterReportsEveryFailingStep) {
                                             "fetch 3 512",   "shutter open"};
 
     sensor.code.fill(CodeFor(0.01));
-    EXPECT_TRUE(sampler.MeasureDarkBehindShutter());
+    EXPECT_EQ(sampler.MeasureDarkBehindShutter(), DarkMeasurement::kMeasured);
     EXPECT_EQ(sensor.log, steps);
     EXPECT_TRUE(sampler.darkValid);
 
     sensor.shutterWorks = false;
-    EXPECT_FALSE(sampler.MeasureDarkBehindShutter());
+    EXPECT_EQ(sampler.MeasureDarkBehindShutter(), DarkMeasurement::kMeterFailed);
     sensor.shutterWorks = true;
     sensor.code[3] = std::nullopt;
-    EXPECT_FALSE(sampler.MeasureDarkBehindShutter());
+    EXPECT_EQ(sampler.MeasureDarkBehindShutter(), DarkMeasurement::kMeterFailed);
     EXPECT_EQ(sampler.darkOffsets[3], 0.0f);
 
     // The capture goes on after a failed dark measurement.
@@ -196,20 +196,40 @@ TEST(FlickerSampler, DarkBehindShutterReportsEveryFailingStep) {
     EXPECT_EQ(sensor.log.size(), steps.size() + 1);
 }
 
+// Light through a shutter that did not close is no dark level: the ranges that saw it subtract
+// nothing, the offsets are not valid, and the next capture measures again.
+TEST(FlickerSampler, LightBehindTheShutterIsNoDarkLevel) {
+    auto analyser = CreateAnalyser(1024, 32768, 100, 1000);
+    FlickerSampler sampler;
+    FakeSensor sensor;
+    sensor.BindTo(sampler, true);
+    sampler.SetWorkingAnalyser(analyser.get());
+    sensor.code = {CodeFor(0.01), CodeFor(0.02), CodeFor(0.26), CodeFor(1.5)};
+    EXPECT_EQ(sampler.MeasureDarkBehindShutter(), DarkMeasurement::kNotDark);
+    EXPECT_FALSE(sampler.darkValid);
+    EXPECT_NEAR(sampler.darkOffsets[1], 0.02, 1e-4);
+    EXPECT_EQ(sampler.darkOffsets[2], 0.0f);
+    EXPECT_EQ(sampler.darkOffsets[3], 0.0f);
+    EXPECT_EQ(sensor.log.back(), "shutter open");
+    // Up to the bound is dark.
+    sensor.code = {CodeFor(0.01), CodeFor(0.02), CodeFor(0.03), CodeFor(0.2499)};
+    EXPECT_EQ(sampler.MeasureDarkOffsets(), DarkMeasurement::kMeasured);
+}
+
 // A dark measurement that could not read every range (the meter failed, or the capture was
 // cancelled) is not taken as valid: the next capture measures again behind the shutter.
 TEST(FlickerSampler, AnIncompleteDarkMeasurementIsTakenAgain) {
     auto analyser = CreateAnalyser(1024, 32768, 100, 1000);
     FlickerSampler sampler;
     FakeSensor sensor;
-    sensor.code.fill(CodeFor(2.0));
+    sensor.code.fill(CodeFor(0.02));
     sensor.code[2] = std::nullopt;
     sensor.BindTo(sampler, true);
     sampler.SetWorkingAnalyser(analyser.get());
     sampler.AcquireBlock(false, 1);
     EXPECT_FALSE(sampler.darkValid);
 
-    sensor.code[2] = CodeFor(2.0);
+    sensor.code[2] = CodeFor(0.02);
     sensor.log.clear();
     ASSERT_TRUE(sampler.AcquireBlock(false, 1));
     EXPECT_EQ(sensor.log.front(), "shutter close");

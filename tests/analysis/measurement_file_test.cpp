@@ -1,4 +1,5 @@
 #include "analysis/measurement_file.h"
+#include "analysis/measurement_reader.h"
 #include "support/file_size_limit.h"
 #include "support/test_files.h"
 
@@ -116,37 +117,89 @@ TEST_F(TankTest, DefaultCaptureSavesEveryLineAndReadsBack) {
     EXPECT_EQ(lines[27 + 18432 + 1], "Hz\tAmplitude");
     EXPECT_EQ(lines[27 + 18432 + 2 + 50], "100.000000\t0.500000");
 
-    const auto header = ReadMeasurementHeader(text);
-    ASSERT_TRUE(header);
-    EXPECT_EQ(header->sampleCount, 16384u);
-    EXPECT_EQ(header->sampleRate, 32768u);
-    EXPECT_EQ(header->gainIndex, 1);
-    CurrentMeasurement loaded;
-    loaded.SetAnalyser(CreateAnalyser(16384, 32768, 100, 1000));
-    ReadMeasurementVoltages(text, *loaded.analyser());
-    for (std::size_t i = 0; i < source->capacity(); ++i)
-        ASSERT_NEAR(loaded.analyser()->volts()[i], source->volts()[i], 5e-7) << i;
-    loaded.analyser()->Analyse(false);
-    EXPECT_NEAR(loaded.analyser()->percentFlicker, source->percentFlicker, 1e-5);
+    const FileMeasurement read = ReadMeasurementText(text, 100);
+    ASSERT_TRUE(read.ok()) << read.problem;
+    EXPECT_EQ(read.header.sampleCount, 16384u);
+    EXPECT_EQ(read.header.sampleRate, 32768u);
+    EXPECT_EQ(read.header.gainIndex, 1);
+    EXPECT_EQ(read.modelName, "TX4-AX");
+    EXPECT_EQ(read.serialNumber, "SIM00001");
+    EXPECT_EQ(read.timeText, "2016/05/03_14:22:10");
+    auto loaded = CreateAnalyser(16384, 32768, 100, 1000);
+    ASSERT_TRUE(FillAnalyser(read, *loaded));
+    EXPECT_EQ(loaded->signalCount(), source->capacity());
+    for (std::size_t i = 0; i < source->capacity(); ++i) ASSERT_NEAR(loaded->volts()[i], source->volts()[i], 5e-7) << i;
+    loaded->Analyse(false);
+    EXPECT_NEAR(loaded->percentFlicker, source->percentFlicker, 1e-5);
 }
 
-TEST_F(TankTest, RecordsOnlyIntoAnAnalyserOfTheSameSettingsAndSavesOnlyWhereItCan) {
+// With the filter on, a block holds its filtered signal and, behind it, what the filter's settling
+// left: only the signal is saved, so a file never mixes filtered and unfiltered samples.
+TEST_F(TankTest, AFilteredCaptureSavesItsFilteredSignalOnly) {
+    auto source = CreateAnalyser(1024, 8192, 100, 1000);
+    for (std::size_t i = 0; i < source->capacity(); ++i) source->volts()[i] = 1.0f + (i % 2 == 0 ? 0.25f : -0.25f);
+    ASSERT_TRUE(source->Analyse(true));
+    ASSERT_EQ(source->signalCount(), source->capacity() - 100);
+    CurrentMeasurement tank;
+    tank.SetAnalyser(CreateAnalyser(1024, 8192, 100, 1000));
+    ASSERT_TRUE(tank.RecordBlock(*source, "TX4-AX", "SIM00001", kWhen));
+    ASSERT_TRUE(SaveMeasurementFile(tank, dir / "filtered.xls"));
+    const FileMeasurement read = ReadMeasurementText(ReadWholeFile(dir / "filtered.xls"), 100);
+    ASSERT_TRUE(read.ok()) << read.problem;
+    ASSERT_EQ(read.volts.size(), source->capacity() - 100);
+    // The 4096 Hz alternation lies far above the cut-off: every saved sample is the steady level.
+    for (const float v : read.volts) ASSERT_NEAR(v, 1.0f, 2e-3);
+}
+
+TEST_F(TankTest, RecordsOnlyIntoAnAnalyserOfTheSameSettingsAndSavesOnlyAMeasurement) {
     auto source = CreateAnalyser(1024, 8192, 100, 1000);
     CurrentMeasurement tank;
     EXPECT_FALSE(tank.RecordBlock(*source, "M", "S"));
     EXPECT_EQ(SaveMeasurementFile(tank, dir / "none.xls").problem, "there is no measurement");
-    EXPECT_FALSE(std::filesystem::exists(dir / "none.xls"));
     tank.SetAnalyser(CreateAnalyser(2048, 8192, 100, 1000));
     EXPECT_FALSE(tank.RecordBlock(*source, "M", "S"));
     EXPECT_TRUE(tank.modelName().empty());
+    // An analyser made for the settings holds zeros, not a measurement: nothing is saved of it.
+    EXPECT_FALSE(tank.measured());
+    EXPECT_EQ(SaveMeasurementFile(tank, dir / "empty.xls").problem, "there is no measurement");
+    EXPECT_FALSE(std::filesystem::exists(dir / "none.xls"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "empty.xls"));
+    tank.SetAnalyser(CreateAnalyser(1024, 8192, 100, 1000));
+    ASSERT_TRUE(tank.RecordBlock(*source, "M", "S"));
+    EXPECT_TRUE(tank.measured());
     EXPECT_EQ(SaveMeasurementFile(tank, dir / "missing-folder" / "x.xls").problem, "No such file or directory");
+}
+
+// A snapshot keeps the measurement as it was when taken, whatever is recorded afterwards.
+TEST_F(TankTest, ASnapshotIsACopyLaterRecordingsLeaveAlone) {
+    auto source = CreateAnalyser(1024, 8192, 100, 1000);
+    for (std::size_t i = 0; i < source->capacity(); ++i) source->volts()[i] = 1.0f + 0.5f * std::sin(0.1f * i);
+    source->Analyse(false);
+    CurrentMeasurement tank;
+    EXPECT_FALSE(tank.Snapshot());
+    tank.SetAnalyser(CreateAnalyser(1024, 8192, 100, 1000));
+    ASSERT_TRUE(tank.RecordBlock(*source, "TX4-AX", "SIM00001", kWhen));
+    tank.analyser()->gainIndex = 3;
+    const auto snapshot = tank.Snapshot();
+    ASSERT_TRUE(snapshot);
+    const float flicker = source->percentFlicker;
+    std::fill(source->volts().begin(), source->volts().end(), 2.0f);
+    source->Analyse(false);
+    ASSERT_TRUE(tank.RecordBlock(*source, "TX4-BX", "SIM00002", kWhen));
+    const FlickerAnalyser& kept = *snapshot->analyser();
+    EXPECT_EQ(kept.percentFlicker, flicker);
+    EXPECT_EQ(kept.gainIndex, 3);
+    EXPECT_EQ(kept.volts()[5], 1.0f + 0.5f * std::sin(0.5f));
+    EXPECT_EQ(snapshot->modelName(), "TX4-AX");
+    EXPECT_EQ(snapshot->serialNumber(), "SIM00001");
+    EXPECT_TRUE(snapshot->measured());
 }
 
 // A save that fails half-way (here: the file size limit, which holds for root too) leaves the
 // file that was there as it was, and no new or temporary file.
 TEST_F(TankTest, ASaveThatFailsHalfWayLeavesNoPartOfTheFile) {
     CurrentMeasurement tank;
-    tank.SetAnalyser(CreateAnalyser(16384, 32768, 100, 1000));  // about 700 kB of text
+    tank.SetMeasurement(CreateAnalyser(16384, 32768, 100, 1000), "M", "S", "T");  // about 700 kB of text
     std::ofstream(dir / "kept.xls", std::ios::binary) << "old";
     std::optional<quavix::testing::FileSizeLimit> limit(std::in_place, 64 * 1024);
     const SaveResult overwrite = SaveMeasurementFile(tank, dir / "kept.xls");
@@ -161,79 +214,6 @@ TEST_F(TankTest, ASaveThatFailsHalfWayLeavesNoPartOfTheFile) {
 
     ASSERT_TRUE(SaveMeasurementFile(tank, dir / "kept.xls"));
     EXPECT_EQ(ReadWholeFile(dir / "kept.xls").substr(0, 10), "Model Name");
-}
-
-struct HeaderCase {
-    const char* name;
-    std::string text;
-    std::optional<DataFileHeader> expected;
-    friend void PrintTo(const HeaderCase& c, std::ostream* os) { *os << c.name; }
-};
-
-class ReadHeaderCases : public ::testing::TestWithParam<HeaderCase> {};
-
-TEST_P(ReadHeaderCases, CountRateAndGain) {
-    const HeaderCase& c = GetParam();
-    const auto header = ReadMeasurementHeader(c.text);
-    ASSERT_EQ(header.has_value(), c.expected.has_value());
-    if (!header) return;
-    EXPECT_EQ(header->sampleCount, c.expected->sampleCount);
-    EXPECT_EQ(header->sampleRate, c.expected->sampleRate);
-    EXPECT_EQ(header->gainIndex, c.expected->gainIndex);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ReadHeaderCases,
-    ::testing::Values(
-        HeaderCase{"SamplingVariants", "Sampling Number\t4096\r\nSampling Rate\t8192\r\n", DataFileHeader{4096, 8192, 0}},
-        HeaderCase{"SampleVariantsWithGain", "Sample Number\t16384.000000\r\nSample Frequency\t32768\r\ngain\t3\r\n",
-                   DataFileHeader{16384, 32768, 2}},
-        HeaderCase{"CommaSeparator", "Sample Number\t16384,0\r\nSample Frequency\t32768,9\r\n", DataFileHeader{16384, 32768, 0}},
-        HeaderCase{"GainBeforeTheRateIsNotSeen", "gain\t4\r\nSample Number\t1024\r\nSample Frequency\t1024\r\n",
-                   DataFileHeader{1024, 1024, 0}},
-        HeaderCase{"InvalidSamplingNumberFallsBack", "Sampling Number\tx\r\nSample Number\t2048\r\nSample Frequency\t1\r\n",
-                   DataFileHeader{2048, 1, 0}},
-        HeaderCase{"ExponentIsNotANumber", "Sample Number\t1.6e4\r\nSample Frequency\t32768\r\n", std::nullopt},
-        HeaderCase{"NoRate", "Sample Number\t1024\r\n", std::nullopt},
-        HeaderCase{"TooFewSamples", "Sample Number\t3\r\nSample Frequency\t32768\r\n", std::nullopt},
-        HeaderCase{"LargestBlock", "Sample Number\t4194304\r\nSample Frequency\t4096\r\n", DataFileHeader{4194304, 4096, 0}},
-        HeaderCase{"GigabytesOfSamples", "Sample Number\t900000000\r\nSample Frequency\t4096\r\n", std::nullopt},
-        HeaderCase{"ZeroRate", "Sample Number\t1024\r\nSample Frequency\t0.5\r\n", std::nullopt},
-        HeaderCase{"NegativeRate", "Sample Number\t1024\r\nSample Frequency\t-8\r\n", std::nullopt},
-        // Gains are 1 to 4 (a fraction is cut off); anything else is read as gain 1.
-        HeaderCase{"FractionalGain", "Sample Number\t1024\r\nSample Frequency\t1024\r\ngain\t4.9\r\n",
-                   DataFileHeader{1024, 1024, 3}},
-        HeaderCase{"GainZero", "Sample Number\t1024\r\nSample Frequency\t1024\r\ngain\t0\r\n",
-                   DataFileHeader{1024, 1024, 0}},
-        HeaderCase{"GainFive", "Sample Number\t1024\r\nSample Frequency\t1024\r\ngain\t5\r\n",
-                   DataFileHeader{1024, 1024, 0}},
-        HeaderCase{"NegativeGain", "Sample Number\t1024\r\nSample Frequency\t1024\r\ngain\t-5\r\n",
-                   DataFileHeader{1024, 1024, 0}},
-        HeaderCase{"GainPastInt", "Sample Number\t1024\r\nSample Frequency\t1024\r\ngain\t2147483648\r\n",
-                   DataFileHeader{1024, 1024, 0}},
-        HeaderCase{"HugeGain", "Sample Number\t1024\r\nSample Frequency\t1024\r\ngain\t99999999999\r\n",
-                   DataFileHeader{1024, 1024, 0}}),
-    [](const auto& info) { return std::string(info.param.name); });
-
-TEST(ReadMeasurementVoltages, ColumnAfterTheHeadingUpToAnEmptyLineOrTheCapacity) {
-    const auto analyser = CreateAnalyser(1024, 1024, 100, 1000);  // capacity 2048
-    auto volts = analyser->volts();
-
-    ReadMeasurementVoltages("a\tb\r\nTime\tVotage\r\n0\t1.5\r\n0.1\t-0,25\r\n0.2\tbad\r\n\r\n0.3\t9\r\n", *analyser);
-    EXPECT_EQ(volts[0], 1.5f);
-    EXPECT_EQ(volts[1], -0.25f);
-    EXPECT_EQ(volts[2], 0.0f);
-    EXPECT_EQ(volts[3], 0.0f);
-
-    ReadMeasurementVoltages("0\t2\n0\t3\n\t4\n0\t5\n", *analyser);  // no heading: from the start; a TAB line ends it
-    EXPECT_EQ(volts[0], 2.0f);
-    EXPECT_EQ(volts[1], 3.0f);
-    EXPECT_EQ(volts[2], 0.0f);
-
-    std::string many = "t\tVoltage\r\n";
-    for (int i = 0; i < 3000; ++i) many += "0\t" + std::to_string(i) + "\r\n";
-    ReadMeasurementVoltages(many, *analyser);
-    EXPECT_EQ(volts[2047], 2047.0f);
 }
 
 }  // namespace

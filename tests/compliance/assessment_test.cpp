@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <optional>
 #include <stdexcept>
@@ -143,6 +144,42 @@ TEST(Assessment, AnalysedBlockOfOneHundredHertz) {
     EXPECT_EQ(Check(a, "ecodesign2019", "svm"), CheckOutcome::kFail);
     EXPECT_EQ(Check(a, "ecodesign2019", "pstLM"), CheckOutcome::kNotMeasured);
     EXPECT_FALSE(a.warnings.Any());
+}
+
+// A figure or frequency that is not a number is never compared with a limit: NaN is below no
+// limit and above none, so any comparison would pass or fail it at random.
+TEST(Assessment, FiguresThatAreNotNumbersAreNotJudged) {
+    constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+    constexpr double kInfinity = std::numeric_limits<double>::infinity();
+    for (const LightFigures& f : {Figures(100.0, kNaN, kNaN, kNaN), Figures(kNaN, 25.0, 0.1, 0.5),
+                                  Figures(kInfinity, 1.0, 0.1, 0.5)}) {
+        const Assessment a = AssessFigures(f);
+        EXPECT_EQ(Rule(a, "ieee1789").grade, kNotJudgedGrade);
+        EXPECT_FALSE(Rule(a, "ieee1789").judged());
+        EXPECT_EQ(Check(a, "ja8", "modulation"), CheckOutcome::kNotJudged);
+        EXPECT_EQ(Check(a, "ecodesign2019", "pstLM"), CheckOutcome::kNotJudged);
+    }
+    const Assessment svmOnly = AssessFigures(Figures(100.0, 1.0, kNaN));
+    EXPECT_EQ(Check(svmOnly, "ecodesign2019", "svm"), CheckOutcome::kNotJudged);
+    EXPECT_EQ(Check(svmOnly, "ja8", "modulation"), CheckOutcome::kPass);
+}
+
+// Voltages below 0 give a negative percent flicker, below every limit: with no light level the
+// measurement is not judged at all, and what was not measured stays not measured.
+TEST(Assessment, AMeasurementTheWarningsUndermineIsNotJudged) {
+    auto analyser = CreateAnalyser(16384, 32768, 100, 1000.0);
+    const auto volts = analyser->volts();
+    for (std::size_t i = 0; i < volts.size(); ++i)
+        volts[i] = static_cast<float>(-0.5 + 0.3 * std::sin(2.0 * std::numbers::pi * 100.0 * i / 32768.0));
+    analyser->Analyse(false);
+    ASSERT_LT(analyser->percentFlicker, 0.0f);
+    const Assessment a = Assess(*analyser, std::nullopt, MeasurementContext{});
+    EXPECT_FALSE(a.warnings.figuresTrustworthy());
+    EXPECT_EQ(Rule(a, "ieee1789").grade, kNotJudgedGrade);
+    EXPECT_EQ(Check(a, "ja8", "modulation"), CheckOutcome::kNotJudged);
+    EXPECT_EQ(Check(a, "ecodesign2019", "svm"), CheckOutcome::kNotJudged);
+    EXPECT_EQ(Check(a, "ecodesign2019", "pstLM"), CheckOutcome::kNotMeasured);
+    EXPECT_EQ(Check(Assess(*analyser, 0.5, MeasurementContext{}), "ecodesign2019", "pstLM"), CheckOutcome::kNotJudged);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <numbers>
 
 namespace quavix {
@@ -65,17 +66,84 @@ TEST(MeasurementWarnings, ClippedSamples) {
     }
 }
 
-// 4096 samples at 4096 Hz (1 Hz bins, capacity 6144): one and a half periods of 1 Hz in the
-// window are too short, three of 2 Hz are enough, and a constant light has no period to count.
-TEST(MeasurementWarnings, TwoWholePeriodsAreNeeded) {
+// The transformed record must hold two periods even at the lowest frequency its fundamental's bin
+// admits. 4096 samples at 4096 Hz transform one second in 1 Hz bins; 1024 samples at 65536 Hz
+// 15.6 ms in 64 Hz bins, where a 100 Hz light (1.56 periods) lands in the 128 Hz bin, whose lowest
+// frequency, 96 Hz, gives 1.5. A constant light has no period to count.
+TEST(MeasurementWarnings, TwoPeriodsAreNeeded) {
     struct Case {
+        std::uint32_t samples, rate;
         double hz;
         bool tooShort;
     };
-    for (const Case& c : {Case{1.0, true}, Case{2.0, false}, Case{0.0, false}}) {
-        auto a = Block(4096, 4096, [&](double t) { return 1.0 + 0.5 * std::sin(kTwoPi * c.hz * t); });
+    for (const Case& c : {Case{4096, 4096, 1.0, true}, Case{4096, 4096, 2.0, true}, Case{4096, 4096, 3.0, false},
+                          Case{4096, 4096, 0.0, false}, Case{1024, 65536, 100.0, true}, Case{1024, 65536, 200.0, false}}) {
+        auto a = Block(c.samples, c.rate, [&](double t) { return 1.0 + 0.5 * std::sin(kTwoPi * c.hz * t); });
         ASSERT_TRUE(a);
-        EXPECT_EQ(FindWarnings(*a, std::nullopt, {}).Has(MeasurementWarning::kTooShort), c.tooShort) << c.hz;
+        const MeasurementWarnings w = FindWarnings(*a, std::nullopt, {});
+        EXPECT_EQ(w.Has(MeasurementWarning::kTooShort), c.tooShort) << c.hz << " Hz at " << c.rate;
+        EXPECT_EQ(w.figuresTrustworthy(), !c.tooShort) << c.hz << " Hz at " << c.rate;
+    }
+}
+
+// A file that ends early: the missing samples are zeros, no light, and are not judged as if
+// measured. A spreadsheet's 65536 rows of a PstLM record say how many the file held.
+TEST(MeasurementWarnings, SamplesMissingFromAFile) {
+    struct Case {
+        std::uint32_t samples, rows;
+        bool filterOn;
+        bool missing;
+        std::uint32_t needed;
+    };
+    for (const Case& c : {Case{16384, 18432, false, false, 0}, Case{16384, 16384, false, false, 0},
+                          Case{16384, 16383, false, true, 16384}, Case{16384, 16483, true, true, 16484},
+                          Case{16384, 16484, true, false, 0}, Case{737280, 65536, false, true, 737280}}) {
+        auto a = CreateAnalyser(c.samples, c.samples == 737280 ? 4096 : 32768, 100, 1000.0);
+        const double rate = a->sampleRate();
+        for (std::uint32_t i = 0; i < c.rows; ++i) a->volts()[i] = static_cast<float>(Sine100(i / rate));
+        a->SetFilledCount(c.rows);
+        a->Analyse(c.filterOn);
+        const MeasurementWarnings w = FindWarnings(*a, std::nullopt, {});
+        EXPECT_EQ(w.Has(MeasurementWarning::kMissingSamples), c.missing) << c.rows;
+        EXPECT_EQ(w.figuresTrustworthy(), !c.missing) << c.rows;
+        if (!c.missing) continue;
+        ASSERT_FALSE(w.Texts().empty());
+        EXPECT_EQ(w.Texts()[0], "only " + std::to_string(c.rows) + " of " + std::to_string(c.needed) + " samples in the file");
+    }
+}
+
+// Figures relative to the light level need a light level: a record whose mean is not above 0 V
+// (voltages below 0 in a file, or no light at all) is not judged.
+TEST(MeasurementWarnings, NoLightAndFiguresThatAreNotNumbers) {
+    auto below = Block(16384, 32768, [](double t) { return Sine100(t) - 2.0; });
+    EXPECT_LT(below->percentFlicker, 0.0f);
+    const MeasurementWarnings w = FindWarnings(*below, std::nullopt, {});
+    EXPECT_TRUE(w.Has(MeasurementWarning::kNoLight));
+    EXPECT_FALSE(w.figuresTrustworthy());
+    EXPECT_TRUE(FindWarnings(*Block(16384, 32768, [](double) { return 0.0; }), std::nullopt, {}).Has(MeasurementWarning::kNoLight));
+
+    auto huge = Block(16384, 32768, [](double t) { return 3.0e38 * Sine100(t); });  // sums overflow
+    const MeasurementWarnings h = FindWarnings(*huge, std::nullopt, {});
+    EXPECT_TRUE(h.Has(MeasurementWarning::kNotFinite));
+    EXPECT_FALSE(h.figuresTrustworthy());
+    auto good = Block(16384, 32768, Sine100);
+    EXPECT_TRUE(FindWarnings(*good, std::numeric_limits<double>::quiet_NaN(), {}).Has(MeasurementWarning::kNotFinite));
+}
+
+// A cut-off close above the flicker takes some of it away, and a cut-off below it most: the
+// figures would understate the flicker. 100 taps at 32768 Hz.
+TEST(MeasurementWarnings, AFilterThatWeakensTheFlicker) {
+    struct Case {
+        double cutoff;
+        bool weakened;
+    };
+    for (const Case c : {Case{1000, false}, Case{400, true}, Case{50, true}}) {
+        auto a = CreateAnalyser(16384, 32768, 100, c.cutoff);
+        for (std::size_t i = 0; i < a->capacity(); ++i) a->volts()[i] = static_cast<float>(Sine100(i / 32768.0));
+        ASSERT_TRUE(a->Analyse(true));
+        const MeasurementWarnings w = FindWarnings(*a, std::nullopt, {});
+        EXPECT_EQ(w.Has(MeasurementWarning::kFilterAttenuates), c.weakened) << c.cutoff;
+        EXPECT_EQ(w.figuresTrustworthy(), !c.weakened) << c.cutoff;
     }
 }
 
@@ -113,8 +181,8 @@ TEST(MeasurementWarnings, PstLMRefusedBelowItsRate) {
     }
 }
 
-// The mean must stand more than ten dark offsets above the dark level; with no known offset only
-// a record without any light is low.
+// The mean must stand more than ten dark offsets above the dark level; with no known offset
+// nothing is low, and a record without any light is no light rather than low.
 TEST(MeasurementWarnings, LowLight) {
     struct Case {
         double mean;
@@ -124,7 +192,8 @@ TEST(MeasurementWarnings, LowLight) {
     };
     for (const Case& c : {Case{0.09, 0.01f, true, true}, Case{0.11, 0.01f, true, false},
                           Case{0.105, 0.01f, false, true}, Case{0.115, 0.01f, false, false},
-                          Case{0.01, std::nullopt, true, false}, Case{0.0, std::nullopt, true, true}}) {
+                          Case{0.01, std::nullopt, true, false}, Case{0.0, std::nullopt, true, false},
+                          Case{0.0, 0.01f, true, false}}) {
         auto a = Block(16384, 32768, [&](double t) { return c.mean * (1.0 + 0.2 * std::sin(kTwoPi * 100.0 * t)); });
         ASSERT_TRUE(a);
         const MeasurementContext context{true, c.dark, c.subtracted};

@@ -48,11 +48,29 @@ TEST(VerdictText, LinesPerRuleAndTheShortLine) {
     }
 }
 
-TEST(VerdictText, EveryWarningHasItsText) {
-    EXPECT_EQ(WarningText(MeasurementWarning::kClipped), "clipped: choose a higher range or auto gain");
-    EXPECT_EQ(WarningText(MeasurementWarning::kTooShort), "record too short for this frequency");
-    EXPECT_EQ(WarningText(MeasurementWarning::kNearNyquist), "content near the Nyquist frequency: sample faster");
-    for (const MeasurementWarning w : kAllMeasurementWarnings) EXPECT_FALSE(WarningText(w).empty());
+// Not judged: no figure, no limit and no class, but where to look for the reason.
+TEST(VerdictText, AMeasurementNotJudgedSaysSo) {
+    const Assessment a = AssessFigures({100.0, 25.0, 0.9755, 0.5}, false);
+    EXPECT_EQ(RuleVerdictText(a, a.rules[0]), "IEEE 1789-2015: not judged (the warnings say why)");
+    EXPECT_EQ(RuleVerdictText(a, a.rules[1]),
+              "EU Ecodesign 2019/2020: SVM not judged (the warnings say why), PstLM not judged (the warnings say why)");
+    EXPECT_EQ(RuleVerdictText(a, a.rules[2]), "California JA8-2019: not judged (the warnings say why)");
+    EXPECT_EQ(VerdictLine(a), "IEEE 1789-2015: not judged | EU Ecodesign 2019/2020: SVM not judged, PstLM not judged | "
+                              "California JA8-2019: not judged");
+}
+
+TEST(VerdictText, EveryWarningHasItsTextInTheirOrder) {
+    MeasurementWarnings warnings;
+    EXPECT_TRUE(warnings.Texts().empty());
+    for (const MeasurementWarning w : kAllMeasurementWarnings) warnings.Raise(w);
+    warnings.samplesPresent = 65536;
+    warnings.samplesNeeded = 737280;
+    const std::vector<std::string> texts = warnings.Texts();
+    ASSERT_EQ(texts.size(), kAllMeasurementWarnings.size());
+    for (const std::string& text : texts) EXPECT_FALSE(text.empty());
+    EXPECT_EQ(texts[0], "clipped: choose a higher range or auto gain");
+    EXPECT_EQ(texts[1], "only 65536 of 737280 samples in the file");
+    EXPECT_EQ(texts[6], "content near the Nyquist frequency: sample faster");
 }
 
 }  // namespace

@@ -215,10 +215,12 @@ TEST_F(DeviceListTest, DarkOffsetsBehindTheShutterOrUnderACover) {
     const std::array<double, 4> dark = {0.010, 0.012, 0.015, 0.020};
 
     for (const auto& [serial, meter] : {std::pair{"BR-A", shuttered}, {"BR-B", bare}}) {
-        ASSERT_TRUE(list.MeasureDarkOffsets(list.SlotForSerial(serial), *analyser)) << serial;
+        ASSERT_EQ(list.MeasureDarkOffsets(list.SlotForSerial(serial), *analyser), DarkMeasurement::kMeasured) << serial;
         std::shared_ptr<DeviceRecord> record;
         for (record = list.Head(); record->bridgeSerial != serial;) record = list.Next(*record);
         for (int r = 0; r < 4; ++r) EXPECT_NEAR(record->sampler.darkOffsets[r], dark[r], 5.0 / 65536) << serial << r;
+        // Valid with a shutter or under a cover alike: the low-light warning measures against them.
+        EXPECT_TRUE(record->sampler.darkValid) << serial;
         EXPECT_EQ(record->sampler.workingAnalyser(), nullptr);
         const auto codes = meter->ReceivedCodes();
         EXPECT_EQ(std::count(codes.begin(), codes.end(), 0x5010), record->hasShutter ? 2 : 0) << serial;
@@ -231,9 +233,18 @@ TEST_F(DeviceListTest, DarkOffsetsBehindTheShutterOrUnderACover) {
     ASSERT_EQ(recordA->bridgeSerial, "BR-A");
     const auto before = recordA->sampler.darkOffsets;
     shuttered->SetFaults({.unplugAfterTransfers = 4});
-    EXPECT_FALSE(list.MeasureDarkOffsets(list.SlotForSerial("BR-A"), *analyser));
+    EXPECT_EQ(list.MeasureDarkOffsets(list.SlotForSerial("BR-A"), *analyser), DarkMeasurement::kMeterFailed);
     EXPECT_EQ(recordA->sampler.darkOffsets, before);
-    EXPECT_FALSE(list.MeasureDarkOffsets(9, *analyser));
+    EXPECT_EQ(list.MeasureDarkOffsets(9, *analyser), DarkMeasurement::kMeterFailed);
+
+    // The cover left off: the light is no dark level, and the offsets measured before stay valid.
+    const std::shared_ptr<DeviceRecord> recordB = list.Next(*recordA);
+    ASSERT_EQ(recordB->bridgeSerial, "BR-B");
+    const auto darkB = recordB->sampler.darkOffsets;
+    bare->SetLight({.dcVolts = 1.1});
+    EXPECT_EQ(list.MeasureDarkOffsets(list.SlotForSerial("BR-B"), *analyser), DarkMeasurement::kNotDark);
+    EXPECT_EQ(recordB->sampler.darkOffsets, darkB);
+    EXPECT_TRUE(recordB->sampler.darkValid);
 }
 
 // The meter vanishes in the middle of the data phase of its block: the capture fails, the next

@@ -7,12 +7,14 @@
 #include "reports/report_information_form.h"
 #include "reports/report_page.h"
 #include "reports/report_preview.h"
+#include "recording_paint_device.h"
 #include "support/manual_timer.h"
 #include "support/recording_prompter.h"
 #include "support/test_files.h"
 #include "workspace/flicker_workspace.h"
 
 #include <QDate>
+#include <QPainter>
 #include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -22,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -45,13 +48,26 @@ protected:
     QString Path(const std::string& name) const { return QString::fromStdString((dir / name).string()); }
     QString Picture(const QString& file) const { return exporter->folder().FilePath(file); }
 
-    // A 100 Hz ripple on 1.2 V, analysed and drawn as a capture would be.
-    void Measure() {
-        FlickerAnalyser& a = *workspace->tank().analyser();
-        for (std::size_t i = 0; i < a.volts().size(); ++i)
-            a.volts()[i] = static_cast<float>(1.2 + 0.3 * std::sin(2 * M_PI * 100.0 * i / a.sampleRate()));
-        a.Analyse(false);
-        workspace->RedrawCharts(a);
+    // A 100 Hz ripple of `ripple` volts on 1.2 V (25 % flicker by default), taken with `model`,
+    // analysed and put on show as a load would.
+    void Measure(double ripple = 0.3, const char* model = "TX4-AX") {
+        auto a = CreateAnalyser(16384, 32768, 100, 1000);
+        for (std::size_t i = 0; i < a->volts().size(); ++i)
+            a->volts()[i] = static_cast<float>(1.2 + ripple * std::sin(2 * M_PI * 100.0 * i / a->sampleRate()));
+        a->Analyse(false);
+        workspace->tank().SetMeasurement(std::move(a), model, "SIM00001", "2026/12/13_10:00:00");
+        workspace->ShowMeasurement(*workspace->tank().analyser(), std::nullopt, MeasurementContext{});
+    }
+    // The texts of the page on show in the preview.
+    QStringList PreviewTexts() const {
+        testing::RecordingPaintDevice device;
+        {
+            QPainter painter(&device);
+            exporter->preview().page()->Paint(painter);
+        }
+        QStringList texts;
+        for (const auto& t : device.texts) texts << t.text;
+        return texts;
     }
 
     const testing::ScratchDirectory scratch{"report"};
@@ -100,22 +116,31 @@ TEST_F(ReportExportTest, WithoutAMeasurementThereIsNoReport) {
     // Before any measurement the workspace's analyser holds nothing analysed; after a PstLM start
     // without a meter it holds no analyser at all.
     exporter->Export();
+    exporter->Compose();
     workspace->tank().SetAnalyser(nullptr);
     exporter->Export();
-    EXPECT_EQ(prompter.messages, (QStringList{"No measurement to report.", "No measurement to report."}));
+    EXPECT_EQ(prompter.messages, QStringList(3, "No measurement to report."));
     EXPECT_FALSE(QFile::exists(Picture("Chart_FFT.bmp")));
     EXPECT_FALSE(exporter->form().isVisible());
 
-    // The measurement can also go while the form is open: OK then composes nothing.
-    prompter.messages.clear();
-    workspace->tank().SetAnalyser(CreateAnalyser(1024, 4096, 100, 1000));
-    Measure();
+}
+
+// The form is not modal: while it is open a capture, a load or a PstLM run may put another
+// measurement on show. The page is composed of the measurement of the export, charts and figures
+// alike, with the model of the meter that took it.
+TEST_F(ReportExportTest, ThePageIsOfTheMeasurementOnShowWhenTheFormOpened) {
+    Measure(0.3, "TX4-AX");
     exporter->Export();
-    workspace->tank().SetAnalyser(nullptr);
+    Measure(0.0, "TX6-K");
     exporter->form().okButton->click();
-    EXPECT_EQ(prompter.messages, QStringList{"No measurement to report."});
-    EXPECT_FALSE(exporter->preview().isVisible());
-    EXPECT_TRUE(exporter->form().isVisible());
+    EXPECT_TRUE(prompter.messages.isEmpty()) << prompter.messages.join("; ").toStdString();
+    ASSERT_TRUE(exporter->preview().page());
+    const QStringList texts = PreviewTexts();
+    EXPECT_TRUE(texts.contains("TX4-A ELITE")) << texts.join(" | ").toStdString();
+    EXPECT_FALSE(texts.contains("RG-810"));
+    EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [](const QString& t) {
+        return t.startsWith("IEEE 1789-2015: above low risk");
+    })) << texts.join(" | ").toStdString();
 }
 
 TEST_F(ReportExportTest, TheFormKeepsItsTextsBetweenReports) {

@@ -14,7 +14,8 @@ namespace {
 class ReportPageTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        analyser = CreateAnalyser(4096, 10000, 100, 1000);
+        measurement.SetMeasurement(CreateAnalyser(4096, 10000, 100, 1000), "TX6-K", "SIM00001", "2026/05/04_10:00:00");
+        analyser = measurement.analyser();
         ASSERT_TRUE(analyser);
         analyser->gainIndex = 0;
         analyser->fundamentalHz = 99.9f;
@@ -24,11 +25,16 @@ protected:
         information.mail = "lab@example.org";
         information.memo = "first\nsecond\nthird\nfourth";
     }
-    ReportPage Page(const QString& pstLmText) const {
-        return ReportPage({information, std::string("TX6-K"), *analyser, pstLmText}, {});
+    // The verdicts of the figures as set, judged as they are.
+    ReportPage Page(std::optional<double> pstLM) const {
+        return Page(pstLM, AssessFigures(LightFiguresOf(*analyser, pstLM)));
+    }
+    ReportPage Page(std::optional<double> pstLM, const Assessment& assessment) const {
+        return ReportPage({information, measurement, pstLM, assessment}, {});
     }
 
-    std::unique_ptr<FlickerAnalyser> analyser;
+    CurrentMeasurement measurement;
+    FlickerAnalyser* analyser = nullptr;
     ReportInformation information;
 };
 
@@ -36,7 +42,7 @@ TEST_F(ReportPageTest, TextsStandWhereTheLayoutPutsThem) {
     testing::RecordingPaintDevice device;
     {
         QPainter painter(&device);
-        Page("0.7100").Paint(painter);
+        Page(0.71).Paint(painter);
     }
     struct Expected {
         const char* text;
@@ -71,7 +77,7 @@ TEST_F(ReportPageTest, WithoutPstLmRunResolutionAndPstLmReadNotAvailable) {
     testing::RecordingPaintDevice device;
     {
         QPainter painter(&device);
-        Page("0.0000").Paint(painter);
+        Page(std::nullopt).Paint(painter);
     }
     auto at = [&](double x, double y) {
         QStringList texts;
@@ -89,28 +95,28 @@ TEST_F(ReportPageTest, WithoutPstLmRunResolutionAndPstLmReadNotAvailable) {
 TEST_F(ReportPageTest, AVerdictLineStandsBelowTheFeaturesBoxWithinItsWidth) {
     struct Case {
         float minVolts, maxVolts;
-        const char* pstLmText;
+        std::optional<double> pstLM;
         const char* line;
     };
     const Case cases[] = {
-        {0.9f, 1.5f, "0.0000",
+        {0.9f, 1.5f, std::nullopt,
          "IEEE 1789-2015: above low risk | EU Ecodesign 2019/2020: SVM pass, PstLM not measured | "
          "California JA8-2019: pass"},
-        {0.9f, 1.5f, "1.2000",
+        {0.9f, 1.5f, 1.2,
          "IEEE 1789-2015: above low risk | EU Ecodesign 2019/2020: SVM pass, PstLM fail | California JA8-2019: pass"},
-        {1.2f, 1.2f, "0.7100",
+        {1.2f, 1.2f, 0.71,
          "IEEE 1789-2015: no observable effect | EU Ecodesign 2019/2020: SVM pass, PstLM pass | "
          "California JA8-2019: pass (constant light, no fundamental)"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.pstLmText);
+        SCOPED_TRACE(c.line);
         analyser->minVolts = c.minVolts;
         analyser->maxVolts = c.maxVolts;
         analyser->percentFlicker = (c.maxVolts - c.minVolts) / (c.maxVolts + c.minVolts);
         testing::RecordingPaintDevice device;
         {
             QPainter painter(&device);
-            Page(c.pstLmText).Paint(painter);
+            Page(c.pstLM).Paint(painter);
         }
         auto line = std::find_if(device.texts.begin(), device.texts.end(),
                                  [](const auto& t) { return t.text.startsWith("IEEE 1789"); });
@@ -126,8 +132,32 @@ TEST_F(ReportPageTest, AVerdictLineStandsBelowTheFeaturesBoxWithinItsWidth) {
     }
 }
 
+// A measurement that cannot be judged says so on the page, with the reason: the same verdicts
+// and warnings as the window and quavix-cli give.
+TEST_F(ReportPageTest, AMeasurementThatCannotBeJudgedSaysWhyOnThePage) {
+    analyser->minVolts = 0.9f;
+    analyser->maxVolts = 1.5f;
+    analyser->percentFlicker = 0.25f;
+    Assessment assessment = AssessFigures(LightFiguresOf(*analyser, std::nullopt), false);
+    assessment.warnings.Raise(MeasurementWarning::kMissingSamples);
+    assessment.warnings.samplesPresent = 65536;
+    assessment.warnings.samplesNeeded = 737280;
+    testing::RecordingPaintDevice device;
+    {
+        QPainter painter(&device);
+        Page(std::nullopt, assessment).Paint(painter);
+    }
+    auto line = std::find_if(device.texts.begin(), device.texts.end(),
+                             [](const auto& t) { return t.text.startsWith("IEEE 1789"); });
+    ASSERT_NE(line, device.texts.end());
+    EXPECT_EQ(line->text,
+              "IEEE 1789-2015: not judged | EU Ecodesign 2019/2020: SVM not judged, PstLM not measured | "
+              "California JA8-2019: not judged \u2014 only 65536 of 737280 samples in the file");
+    EXPECT_LE(line->topLeft.x() + line->width, 1668);
+}
+
 TEST_F(ReportPageTest, TheRenderedPageIsA24BitImageWithTheHeadingInItsRows) {
-    const QImage page = Page("0.0000").Render();
+    const QImage page = Page(std::nullopt).Render();
     EXPECT_EQ(page.size(), QSize(1754, 2480));
     EXPECT_EQ(page.format(), QImage::Format_RGB888);
     EXPECT_EQ(page.depth(), 24);

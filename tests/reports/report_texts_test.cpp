@@ -18,13 +18,17 @@ TEST(ReportTexts, ModelDisplayNames) {
 TEST(ReportTexts, FlickerResolutionAndPstLmNeedAFinishedPstLmRun) {
     const auto analyser = CreateAnalyser(4096, 10000, 100, 1000);
     ASSERT_TRUE(analyser);
-    EXPECT_EQ(FlickerResolutionText(*analyser, "0.7100"), "2.44141 Hz");  // 10000 / 4096 = 2.44140625
-    EXPECT_EQ(FlickerResolutionText(*analyser, "0.0000"), "N/A");
-    EXPECT_EQ(PstLmReportText("0.7100"), "0.7100");
-    EXPECT_EQ(PstLmReportText("0.0000"), "N/A");
+    EXPECT_EQ(FlickerResolutionText(*analyser, 0.71), "2.44141 Hz");  // 10000 / 4096 = 2.44140625
+    EXPECT_EQ(FlickerResolutionText(*analyser, std::nullopt), "N/A");
+    EXPECT_EQ(PstLmReportText(0.71), "0.7100");
+    EXPECT_EQ(PstLmReportText(std::nullopt), "N/A");
+    // A PstLM is a value however small: only its absence reads "N/A".
+    EXPECT_EQ(PstLmReportText(0.00004), "0.0000");
+    EXPECT_EQ(PstLmReportText(1.00003), "1.0000");
+    EXPECT_EQ(FlickerResolutionText(*analyser, 0.00004), "2.44141 Hz");
     const auto even = CreateAnalyser(1024, 4096, 100, 1000);
     ASSERT_TRUE(even);
-    EXPECT_EQ(FlickerResolutionText(*even, "1.2000"), "4 Hz");
+    EXPECT_EQ(FlickerResolutionText(*even, 1.2), "4 Hz");
 }
 
 TEST(ReportTexts, OnlyTheFirstTwoMemoLinesReachThePage) {
@@ -43,7 +47,7 @@ TEST(ReportTexts, FeatureValuesInTheirFormats) {
     a->fundamentalHz = 99.9f;
     a->minVolts = 0.5f;
     a->maxVolts = 1.75f;
-    const auto texts = FeatureTexts(*a, "0.0000");
+    const auto texts = FeatureTexts(*a, std::nullopt);
     auto value = [&](const char* label) {
         for (const FeatureText& t : texts)
             if (t.label == label) return t.value;

@@ -176,7 +176,7 @@ TEST_F(MainWindowTest, MountDuringACaptureStopsTheWorkerBeforeTheDarkCalibration
     };
     Workspace().mountButton->click();
     EXPECT_FALSE(workerRanDuringQuestion);
-    EXPECT_EQ(prompter.messages, (QStringList{"Please put cover on device", "Dark calibration finished!"}));
+    EXPECT_EQ(prompter.messages, (QStringList{"Please put cover on device", "Please take the cover off the device", "Dark calibration finished!"}));
     EXPECT_NEAR(window->mountedDevice()->sampler.darkOffsets[0], 0.010, 1e-4);
     EXPECT_EQ(DeviceNameText(), "Dev : QX-0001");
     EXPECT_TRUE(Workspace().capturing());
@@ -200,11 +200,15 @@ TEST_F(MainWindowTest, AMeterPluggedBackDuringACaptureRestartsTheSeriesAfterTheQ
     FireAndWaitForCapture();  // fails: the old meter is gone
     ASSERT_TRUE(Workspace().captureEngine().failed());
     list.MonitorPoll();  // the monitor closes the old meter
-    bridge.Attach(ShutterlessMeter());
+    const auto meter = bridge.Attach(ShutterlessMeter());
     list.MonitorPoll();  // and opens it again
 
     bool seriesRanDuringQuestion = false;
     prompter.yesNo = {true};
+    prompter.onMessage = [&](const QString& text) {
+        if (text == "Please put cover on device") meter->SetLight({.dcVolts = 0.0});
+        if (text == "Please take the cover off the device") meter->SetLight({.dcVolts = 1.0});
+    };
     prompter.whileOpen = [&] {
         Workspace().CaptureTimerTick();
         window->MountTimerTick();
@@ -212,13 +216,13 @@ TEST_F(MainWindowTest, AMeterPluggedBackDuringACaptureRestartsTheSeriesAfterTheQ
     };
     window->MountTimerTick();  // unmounts the old record, mounts the new one and asks
     EXPECT_FALSE(seriesRanDuringQuestion);
-    EXPECT_EQ(prompter.messages, (QStringList{"Please put cover on device", "Dark calibration finished!"}));
+    EXPECT_EQ(prompter.messages, (QStringList{"Please put cover on device", "Please take the cover off the device", "Dark calibration finished!"}));
     EXPECT_EQ(DeviceNameText(), "Dev : QX-0001");
     EXPECT_TRUE(Workspace().capturing());
     prompter.whileOpen = nullptr;
     FireAndWaitForCapture();
     Workspace().CaptureStep();
-    EXPECT_EQ(prompter.messages.size(), 2);  // no "Device was disconnected!"
+    EXPECT_EQ(prompter.messages.size(), 3);  // no "Device was disconnected!"
     EXPECT_TRUE(Workspace().capturing());
     EXPECT_EQ(Workspace().charts().RawPoints(), 16384);
 }

@@ -30,10 +30,12 @@ TEST(ReportButtons, ExportFileAndTheReportIconOpenTheInformationForm) {
     testing::RecordingPrompter prompter;
     MainWindow window(list, prompter, std::make_unique<testing::ManualTimer>(), MainWindow::Options{.startMonitor = false});
     // A measurement on show: a 100 Hz ripple on 1.2 V, analysed.
-    FlickerAnalyser& a = *window.workspace->tank().analyser();
-    for (std::size_t i = 0; i < a.volts().size(); ++i)
-        a.volts()[i] = static_cast<float>(1.2 + 0.3 * std::sin(2 * M_PI * 100.0 * i / a.sampleRate()));
-    a.Analyse(false);
+    auto a = CreateAnalyser(16384, 32768, 100, 1000);
+    for (std::size_t i = 0; i < a->volts().size(); ++i)
+        a->volts()[i] = static_cast<float>(1.2 + 0.3 * std::sin(2 * M_PI * 100.0 * i / a->sampleRate()));
+    a->Analyse(false);
+    window.workspace->tank().SetMeasurement(std::move(a), "TX4-AX", "SIM00001", "2026/12/13_10:00:00");
+    window.workspace->ShowMeasurement(*window.workspace->tank().analyser(), std::nullopt, MeasurementContext{});
     ReportInformationForm& form = window.reportExport().form();
     for (QPushButton* button : {window.workspace->exportButton, window.workspace->reportButton}) {
         form.hide();

@@ -4,6 +4,7 @@
 // processing events, pulling a meter out).
 #pragma once
 
+#include "support/qt_printers.h"
 #include "ui/prompter.h"
 
 #include <QStringList>
@@ -32,8 +33,14 @@ public:
         if (whileOpen) whileOpen();
         return Take(yesNo, false);
     }
-    QString AskOpenFileName(const QString&, const QString&) override { return Take(files, QString()); }
-    QString AskSaveFileName(const QString&, const QString&) override { return Take(files, QString()); }
+    QString AskOpenFileName(const QString&, const QString&) override {
+        if (whileOpen) whileOpen();
+        return Take(files, QString());
+    }
+    QString AskSaveFileName(const QString&, const QString&) override {
+        if (whileOpen) whileOpen();
+        return Take(files, QString());
+    }
 
 private:
     template <typename T>

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <cmath>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -115,7 +116,19 @@ TEST_F(CliTest, HelpAndWrongCommandLines) {
                           Case{"measure --simulate '' --bogus", "unknown option --bogus"},
                           Case{"measure --simulate 'dc=1;bogus=2'", "bogus=2"},
                           Case{"measure --simulate 'dc=nan'", "\"dc=nan\""}, Case{"analyse", "FILE"},
-                          Case{"devices --usb-id 12345:1", "--usb-id"}, Case{"measure --count", "--count needs a value"}}) {
+                          Case{"devices --usb-id 12345:1", "--usb-id"}, Case{"measure --count", "--count needs a value"},
+                          // a word where none belongs: a mistyped option, or a value without its option
+                          Case{"measure --simulate '' lamp.xls", "unexpected word \"lamp.xls\""},
+                          Case{"devices extra", "unexpected word \"extra\""},
+                          Case{"pstlm --simulate '' x", "unexpected word"},
+                          Case{"illuminance --simulate '' x", "unexpected word"},
+                          Case{"watch --seconds 1 x", "unexpected word"},
+                          // a cut-off from 1 Hz to below half the sampling frequency
+                          Case{"measure --simulate '' --filter 16384", "the cut-off must lie below half of --rate (32768 Hz)"},
+                          Case{"measure --simulate '' --rate 1024 --filter 1000", "below half of --rate (1024 Hz)"},
+                          Case{"measure --simulate '' --filter 0", "--filter needs a whole number from 1"},
+                          Case{"measure --simulate '' --filter -1000", "--filter needs a whole number from 1"},
+                          Case{"measure --simulate '' --filter 10000000000", "--filter needs a whole number"}}) {
         const Outcome run = Cli(c.arguments);
         EXPECT_EQ(run.exitCode, 2) << c.arguments;
         EXPECT_NE(run.err.find(c.message), std::string::npos) << c.arguments << ": " << run.err;
@@ -139,11 +152,12 @@ TEST_F(CliTest, MeasureOnASimulatedMeterAndAnalyseTheSavedFile) {
     EXPECT_NEAR(*JsonNumber(analyse.out, "percentFlicker"), 0.25, 1e-3);
     EXPECT_FALSE(JsonNumber(analyse.out, "pstLM"));  // half a second is no PstLM
 
-    // The 100-tap filter at 1000 Hz passes 0 Hz with a gain of 0.9964 at 32768 Hz (its
-    // coefficients are not rescaled), which shows in the filtered block's mean level.
+    // The 100-tap filter at 1000 Hz passes the steady level whole and 100 Hz within 0.16 %: the
+    // filtered file gives the figures of the unfiltered one (percent flicker within 0.05 points).
     const Outcome filtered = Cli("analyse " + (dir / "m.xls").string() + " --filter 1000 --json");
     ASSERT_EQ(filtered.exitCode, 0);
-    EXPECT_NEAR(*JsonNumber(filtered.out, "dcVolts"), 0.9964 * *JsonNumber(analyse.out, "dcVolts"), 1e-3);
+    EXPECT_NEAR(*JsonNumber(filtered.out, "dcVolts"), *JsonNumber(analyse.out, "dcVolts"), 5e-4);
+    EXPECT_NEAR(*JsonNumber(filtered.out, "percentFlicker"), *JsonNumber(analyse.out, "percentFlicker"), 5e-4);
 
     const Outcome text = Cli("analyse " + (dir / "m.xls").string());
     EXPECT_EQ(text.exitCode, 0);
@@ -185,7 +199,9 @@ TEST_F(CliTest, PstLMMeasurementWithProgress) {
 
 TEST_F(CliTest, BadFilesAreRefusedWithOneLine) {
     std::ofstream(dir / "notes.txt") << "shopping list\r\nmilk\r\n";
-    std::ofstream(dir / "huge.xls") << "Sample Number\t900000000\r\nSample Frequency\t4096\r\n";
+    std::ofstream(dir / "huge.xls") << "Sample Number\t900000000\r\nSample Frequency\t4096\r\nt\tVoltage\r\n0\t1\r\n";
+    std::ofstream(dir / "overflow.xls") << "Sample Number\t1024\r\nSample Frequency\t4096\r\nt\tVoltage\r\n0\t1\r\n0\t1"
+                                        << std::string(40, '0') << "\r\n";
     std::filesystem::create_directories(dir / "folder.xls");
     std::ofstream(dir / "cut.xlsx") << "PK\x03\x04 and no more";
     struct Case {
@@ -193,8 +209,9 @@ TEST_F(CliTest, BadFilesAreRefusedWithOneLine) {
         const char* message;
     };
     for (const Case& c : {Case{(dir / "missing.xls").string(), "cannot be opened: No such file or directory"},
-                          Case{(dir / "notes.txt").string(), "not a data file"},
-                          Case{(dir / "huge.xls").string(), "out of range"},
+                          Case{(dir / "notes.txt").string(), "notes.txt: no voltage column"},
+                          Case{(dir / "huge.xls").string(), "line 3: the sample count must be from 4 to 4194304"},
+                          Case{(dir / "overflow.xls").string(), "overflow.xls: line 5: \"1000"},
                           Case{(dir / "folder.xls").string(), "not a regular file"},
                           Case{(dir / "cut.xlsx").string(), "cut.xlsx: it is not a readable ZIP archive"}}) {
         const Outcome run = Cli("analyse " + c.file);
@@ -219,10 +236,19 @@ TEST_F(CliTest, AnalyseReadsWorkbooksSavedByASpreadsheetProgram) {
 }
 
 TEST_F(CliTest, MeterFailuresExitWithOne) {
-    const Outcome unplugged = Cli("measure --simulate 'dc=1;unplug=1.5' --count 5 --json");
+    // The block captured before the meter went is printed and saved all the same.
+    const std::string kept = (dir / "kept.xls").string();
+    const Outcome unplugged = Cli("measure --simulate 'dc=1.2;sine=100:0.3;unplug=1.5' --count 5 --json --save " + kept);
     EXPECT_EQ(unplugged.exitCode, 1);
     EXPECT_NE(unplugged.err.find("failed during block 2"), std::string::npos) << unplugged.err;
-    EXPECT_TRUE(unplugged.out.empty());
+    EXPECT_EQ(Count(unplugged.out, "\"block\":"), 1) << unplugged.out;
+    EXPECT_NEAR(*JsonNumber(unplugged.out, "percentFlicker"), 0.25, 1e-3);
+    const Outcome reread = Cli("analyse " + kept + " --json");
+    ASSERT_EQ(reread.exitCode, 0) << reread.err;
+    EXPECT_NEAR(*JsonNumber(reread.out, "percentFlicker"), *JsonNumber(unplugged.out, "percentFlicker"), 1e-5);
+    const Outcome text = Cli("measure --simulate 'dc=1;unplug=1.5' --count 5");
+    EXPECT_EQ(text.exitCode, 1);
+    EXPECT_EQ(Count(text.out, "Block "), 1) << text.out;
 
     const Outcome pst = Cli("pstlm --simulate 'dc=1;unplug=60'");
     EXPECT_EQ(pst.exitCode, 1);
@@ -382,6 +408,52 @@ TEST_F(CliTest, VerdictsOfADataFile) {
     EXPECT_NE(text.out.find("IEEE 1789-2015: above low risk"), std::string::npos) << text.out;
     EXPECT_NE(text.out.find("California JA8-2019: pass"), std::string::npos) << text.out;
     EXPECT_EQ(text.out.find("warning"), std::string::npos) << text.out;
+}
+
+// The cut-off is checked against the file's own sampling frequency, before anything is analysed.
+TEST_F(CliTest, AnalyseRefusesACutoffTheFileCannotHave) {
+    const std::string file = (dir / "m.xls").string();
+    ASSERT_EQ(Cli("measure --simulate 'dc=1.2;sine=100:0.3' --save " + file).exitCode, 0);
+    const Outcome high = Cli("analyse " + file + " --filter 50000 --json");
+    EXPECT_EQ(high.exitCode, 2);
+    EXPECT_NE(high.err.find("below half of the file's sampling frequency (32768 Hz)"), std::string::npos) << high.err;
+    EXPECT_TRUE(high.out.empty());
+    EXPECT_EQ(Cli("analyse " + file + " --filter 16383").exitCode, 0);
+}
+
+// Measurements that cannot be judged: verdicts null with the reason among the warnings, in JSON,
+// and "not judged" in text. A file of voltages below 0 (Mod -101 % before), and a PstLM record
+// cut to a spreadsheet's 65536 rows.
+TEST_F(CliTest, WhatCannotBeJudgedIsNotJudged) {
+    std::string below = "Sample Number\t16384\r\nSample Frequency\t32768\r\nTime(sec)\tVoltage\r\n";
+    for (int i = 0; i < 18432; ++i) below += "0\t" + std::to_string(-1.0 + 0.3 * std::sin(2 * 3.14159265 * 100 * i / 32768.0)) + "\r\n";
+    std::ofstream(dir / "below.xls") << below;
+    const std::string cut = (dir / "cut.xls").string();
+    ASSERT_EQ(Cli("measure --simulate 'dc=1.5;sine=100:0.3' --rate 4096 --samples 90000 --save " + cut).exitCode, 0);
+    {
+        std::string text = ReadWholeFile(cut);
+        std::size_t at = text.find("Voltage\r\n");
+        for (int row = 0; row <= 65536; ++row) at = text.find("\r\n", at) + 2;
+        std::ofstream(cut, std::ios::binary) << text.substr(0, at);
+    }
+    struct Case {
+        std::string file;
+        const char* warning;
+    };
+    for (const Case& c : {Case{(dir / "below.xls").string(), "no light: the mean level is not above 0 V"},
+                          Case{cut, "only 65536 of 90000 samples in the file"}}) {
+        const Outcome json = Cli("analyse " + c.file + " --json");
+        ASSERT_EQ(json.exitCode, 0) << json.err;
+        EXPECT_NE(json.out.find(R"("ieee1789":null,"ecodesign2019":{"svm":null,"pstLM":"not measured"},"ja8":null})"),
+                  std::string::npos)
+            << json.out;
+        EXPECT_NE(json.out.find(c.warning), std::string::npos) << json.out;
+        EXPECT_NE(json.out.find(R"("figuresTrustworthy":false)"), std::string::npos) << json.out;
+        const Outcome text = Cli("analyse " + c.file);
+        EXPECT_NE(text.out.find("IEEE 1789-2015: not judged (the warnings say why)"), std::string::npos) << text.out;
+        EXPECT_NE(text.out.find("California JA8-2019: not judged"), std::string::npos) << text.out;
+        EXPECT_EQ(text.out.find(": pass"), std::string::npos) << text.out;
+    }
 }
 
 TEST_F(CliTest, WarningsAndConstantLightOfMeasurements) {

@@ -49,8 +49,10 @@ TEST_F(DarkAndIlluminanceTest, BothButtonsCalibrateWithAndWithoutAShutter) {
             Button(button)->click();
             prompter.onMessage = nullptr;
             EXPECT_EQ(prompter.questions, QStringList{"Warring: Start Dark calibration?"});
-            const QStringList expected = shutter ? QStringList{"Dark calibration finished!"}
-                                                 : QStringList{"Please put cover on device", "Dark calibration finished!"};
+            const QStringList expected =
+                shutter ? QStringList{"Dark calibration finished!"}
+                        : QStringList{"Please put cover on device", "Please take the cover off the device",
+                                      "Dark calibration finished!"};
             EXPECT_EQ(prompter.messages, expected);
             EXPECT_NEAR(meter->sampler.darkOffsets[0], kDarkRange0, 1e-4);
             EXPECT_NEAR(meter->sampler.darkOffsets[3], kDarkRange3, 1e-4);
@@ -87,6 +89,28 @@ TEST_F(DarkAndIlluminanceTest, AFailedCalibrationIsReportedAndKeepsThePreviousOf
         EXPECT_EQ(meter->sampler.darkOffsets, before);
         EXPECT_EQ(frame->meterUse().owner(), MeterUse::Owner::None);
     }
+}
+
+// The user does not cover the sensor: its light is no dark level. The calibration is refused, the
+// user is asked to take off the cover all the same, and the offsets measured before stay.
+TEST_F(DarkAndIlluminanceTest, LightOnAnUncoveredSensorIsRefusedAsDark) {
+    SimulatedMeterConfig config = Lamp(0xA3);
+    config.light = {.dcVolts = 0.0};
+    prompter.yesNo = {true};
+    const auto meter = Attach(config);
+    const auto before = meter->sampler.darkOffsets;
+    ASSERT_NEAR(before[0], kDarkRange0, 1e-4);
+    lastMeter->SetLight({.dcVolts = 1.1});
+    prompter.messages.clear();
+    prompter.yesNo = {true};
+    Button("darkCalibrationButton")->click();
+    EXPECT_EQ(prompter.messages,
+              (QStringList{"Please put cover on device", "Please take the cover off the device",
+                           "Dark calibration refused: light reached the sensor of SIM00001 (TX4-A) (a dark offset above "
+                           "0.25 V). Cover the sensor fully and try again. The previous dark offsets are kept."}));
+    EXPECT_EQ(meter->sampler.darkOffsets, before);
+    EXPECT_TRUE(meter->sampler.darkValid);
+    EXPECT_EQ(frame->meterUse().owner(), MeterUse::Owner::None);
 }
 
 TEST_F(DarkAndIlluminanceTest, WithoutAMeterTheButtonSaysSoAndAnsweringNoChangesNothing) {

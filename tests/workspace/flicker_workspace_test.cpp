@@ -184,7 +184,7 @@ TEST_F(WorkspaceTest, MetersWithoutShutterAreOfferedADarkCalibration) {
     const auto meter = Attach(Lamp(0xA3));  // TX4-A
     EXPECT_EQ(frame->illuminanceName->text(), "Lux");
     EXPECT_EQ(prompter.questions, QStringList{"Warring: Start Dark calibration?"});
-    EXPECT_EQ(prompter.messages, (QStringList{"Please put cover on device", "Dark calibration finished!"}));
+    EXPECT_EQ(prompter.messages, (QStringList{"Please put cover on device", "Please take the cover off the device", "Dark calibration finished!"}));
     EXPECT_NEAR(meter->sampler.darkOffsets[0], 0.010, 1e-4);  // the dark level of the most sensitive range
     EXPECT_NEAR(meter->sampler.darkOffsets[3], 0.020, 1e-4);
     prompter.onMessage = nullptr;

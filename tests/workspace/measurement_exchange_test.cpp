@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <unistd.h>
@@ -93,7 +94,7 @@ TEST_F(ExchangeTest, ASavedCaptureLoadsBackWithTheSameFigures) {
 }
 
 // The figures the file itself carries, the strongest spectral lines it lists, and its size; the
-// labels keep the Option tab's settings.
+// information labels describe the file, not the Option tab's settings.
 TEST_F(ExchangeTest, ALoadedFileShowsItsOwnFigures) {
     Load(kData + "tank_1024.xls");
     EXPECT_TRUE(prompter.messages.isEmpty()) << prompter.messages.join("; ").toStdString();
@@ -111,7 +112,9 @@ TEST_F(ExchangeTest, ALoadedFileShowsItsOwnFigures) {
     EXPECT_EQ(frame->tank().analyser()->sampleRate(), 4096u);
     EXPECT_EQ(frame->highFrequencyEdit->text(), "2048");
     EXPECT_EQ(frame->charts().RawPoints(), 1024);
-    EXPECT_EQ(frame->sampleRateLabel->text(), "Sample Rate : 32768 Hz");
+    EXPECT_EQ(frame->sampleRateLabel->text(), "Sample Rate : 4096 Hz");
+    EXPECT_EQ(frame->frequencyResolutionLabel->text(), "Frequency Resolution : 4 Hz");
+    EXPECT_EQ(frame->timeResolutionLabel->text(), "Time Resolution : 0.00024 sec");
     // 25 % at 100 Hz: above the low-risk limit of 8 %.
     EXPECT_EQ(frame->verdictPanel->findChild<QLabel*>("ieee1789")->text(), "above low risk");
 }
@@ -156,6 +159,7 @@ TEST_F(ExchangeTest, ALoadIsRefusedWhileACaptureOrAPstLmRunUsesTheMeter) {
 }
 
 TEST_F(ExchangeTest, ASaveThatCannotWriteSaysWhyAndLeavesNothing) {
+    CaptureABlock();
     std::filesystem::create_directory(config / "folder.xls");
     std::filesystem::create_directory(config / "locked");
     std::ofstream(config / "locked" / "old.xls") << "old";
@@ -195,7 +199,8 @@ TEST_F(ExchangeTest, AFileThatIsNoDataFileIsReportedAndChangesNothing) {
     for (const Case& c : {Case{folder + "missing.xls", folder + "missing.xls: cannot be opened: No such file or directory"},
                           Case{folder + "broken.xlsx", folder + "broken.xlsx: it is not a readable ZIP archive"},
                           Case{kData + "damaged_counts.biff.xls", kData + "damaged_counts.biff.xls: "},
-                          Case{folder + "notes.xls", folder + "notes.xls not a correct format for quavix"}}) {
+                          Case{folder + "notes.xls", folder + "notes.xls: line 2: the voltage column comes before the "
+                                                                       "sample count and sampling frequency"}}) {
         prompter.messages.clear();
         EXPECT_FALSE(frame->measurementExchange().Load(c.path));
         ASSERT_EQ(prompter.messages.size(), 1);
@@ -206,16 +211,54 @@ TEST_F(ExchangeTest, AFileThatIsNoDataFileIsReportedAndChangesNothing) {
     }
 }
 
+// Before anything has been measured or loaded there is nothing to save: no dialog asks for a
+// name in vain, and no file of zeros is written as if it held a measurement.
 TEST_F(ExchangeTest, NothingToSaveAndCancelledDialogs) {
-    frame->tank().SetAnalyser(nullptr);
+    ASSERT_TRUE(frame->tank().analyser());
     Save(QString::fromStdString((config / "empty").string()));
-    EXPECT_EQ(prompter.messages, QStringList{"No file here."});
+    EXPECT_EQ(prompter.messages, QStringList{"There is nothing to save yet: capture, load or run PstLM first."});
+    EXPECT_EQ(prompter.files.size(), 1u) << "no file is asked for";
     EXPECT_FALSE(std::filesystem::exists(config / "empty.xls"));
+
+    CaptureABlock();
     prompter.messages.clear();
+    prompter.files.clear();
     frame->findChild<QPushButton*>("saveButton")->click();  // cancelled
     frame->findChild<QPushButton*>("loadButton")->click();
     EXPECT_TRUE(prompter.messages.isEmpty());
-    EXPECT_EQ(frame->tank().analyser(), nullptr);
+    EXPECT_TRUE(frame->tank().measured());
+}
+
+// A capture started while the save dialog is open empties the measurement: nothing is saved.
+TEST_F(ExchangeTest, AMeasurementReplacedWhileTheSaveDialogIsOpenIsNotSaved) {
+    CaptureABlock();
+    prompter.files = {QString::fromStdString((config / "late").string())};
+    prompter.whileOpen = [&] { frame->StartStopClicked(); };
+    frame->findChild<QPushButton*>("saveButton")->click();
+    prompter.whileOpen = nullptr;
+    EXPECT_EQ(prompter.messages,
+              QStringList{"There is nothing to save: the measurement was replaced while the dialog was open."});
+    EXPECT_FALSE(std::filesystem::exists(config / "late.xls"));
+    frame->StartStopClicked();
+}
+
+// A file long enough for PstLM shows its PstLM and the verdict on it, as quavix-cli analyse does.
+TEST_F(ExchangeTest, AFileLongEnoughForPstLMShowsItsVerdict) {
+    std::string text = "Model Name\tTX4-BX\r\nSample Number\t90000\r\nSample Frequency\t4096\r\nTime(sec)\tVoltage\r\n";
+    for (int i = 0; i < 92160; ++i)
+        text += "0\t" + std::to_string(1.5 + 0.004725 * std::sin(2 * 3.141592653589793 * 8.8 * i / 4096.0)) + "\r\n";
+    std::ofstream(config / "pst.xls", std::ios::binary) << text;
+    EXPECT_TRUE(frame->measurementExchange().Load(QString::fromStdString((config / "pst.xls").string())));
+    EXPECT_TRUE(prompter.messages.isEmpty()) << prompter.messages.join("; ").toStdString();
+    ASSERT_TRUE(frame->shownPstLM());
+    EXPECT_TRUE(std::isfinite(*frame->shownPstLM()));
+    const QString mark = frame->verdictPanel->findChild<QLabel*>("ecodesign2019.pstLM")->text();
+    EXPECT_TRUE(mark == "PstLM pass" || mark == "PstLM fail") << mark.toStdString();
+    EXPECT_EQ(frame->tank().modelName(), "TX4-BX");
+
+    Load(kData + "tank_1024.xls");  // a quarter of a second: no PstLM
+    EXPECT_FALSE(frame->shownPstLM());
+    EXPECT_EQ(frame->verdictPanel->findChild<QLabel*>("ecodesign2019.pstLM")->text(), "PstLM not measured");
 }
 
 }  // namespace

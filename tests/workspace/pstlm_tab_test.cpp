@@ -62,7 +62,13 @@ TEST_F(PstLmTabTest, AWholeRunShowsProgressThenResultsAndTheLongCapture) {
     EXPECT_EQ(frame->tank().analyser()->sampleCount(), 737280u);
     EXPECT_EQ(frame->charts().RawPoints(), 737280);
     EXPECT_GT(frame->charts().SpectrumLines(), 0);
-    EXPECT_EQ(frame->sampleRateLabel->text(), "Sample Rate : 32768 Hz");  // the combo's setting
+    // The labels describe the measurement on show, the run's, not the Option tab's settings.
+    EXPECT_EQ(frame->sampleRateLabel->text(), "Sample Rate : 4096 Hz");
+    EXPECT_EQ(frame->frequencyResolutionLabel->text(), "Frequency Resolution : 0.00556 Hz");
+    ASSERT_TRUE(frame->shownPstLM());
+    EXPECT_NEAR(*frame->shownPstLM(), tab.pstLmValue->text().toDouble(), 5e-5);
+    EXPECT_EQ(frame->tank().modelName(), "TX4-AX");
+    EXPECT_TRUE(frame->tank().measured());
 }
 
 // Without a meter nothing is touched: the measurement shown before stays.

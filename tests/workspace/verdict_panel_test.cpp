@@ -69,33 +69,33 @@ TEST_F(VerdictPanelTest, BeforeAnyMeasurementEveryMarkIsAGreyDash) {
 // 200 Hz with 30 %; SVM of a 100 Hz sine is about 3.9 × its modulation depth, so 2 % passes 0.4 and
 // 25 % fails it.
 TEST_F(VerdictPanelTest, MarksOfAnalysedBlocks) {
-    panel.Update(*Block(100.0, 0.3), std::nullopt, MeasurementContext{});  // 25 %
+    panel.Show(Assess(*Block(100.0, 0.3), std::nullopt, MeasurementContext{}));  // 25 %
     Expect({{"ieee1789", "above low risk", "red"},
             {"ecodesign2019.svm", "SVM fail", "red"},
             {"ecodesign2019.pstLM", "PstLM not measured", "grey"},
             {"ja8", "pass", "green"}});
 
-    panel.Update(*Block(100.0, 0.06), 0.8, MeasurementContext{});  // 5 %
+    panel.Show(Assess(*Block(100.0, 0.06), 0.8, MeasurementContext{}));  // 5 %
     Expect({{"ieee1789", "low risk", "amber"}, {"ecodesign2019.pstLM", "PstLM pass", "green"}});
 
-    panel.Update(*Block(100.0, 0.024), 1.3, MeasurementContext{});  // 2 %
+    panel.Show(Assess(*Block(100.0, 0.024), 1.3, MeasurementContext{}));  // 2 %
     Expect({{"ieee1789", "no observable effect", "green"},
             {"ecodesign2019.svm", "SVM pass", "green"},
             {"ecodesign2019.pstLM", "PstLM fail", "red"}});
 
-    panel.Update(*Block(300.0, 0.48), std::nullopt, MeasurementContext{});  // 40 % above 200 Hz
+    panel.Show(Assess(*Block(300.0, 0.48), std::nullopt, MeasurementContext{}));  // 40 % above 200 Hz
     Expect({{"ja8", "not applicable", "grey"}});
     EXPECT_NE(panel.findChild<QLabel*>("ja8")->toolTip().indexOf("300.0 Hz"), -1);
 }
 
 TEST_F(VerdictPanelTest, WarningsStandBesideTheMarksAndGoWithTheNextCleanBlock) {
     const auto* warnings = panel.findChild<QLabel*>("verdictWarnings");
-    panel.Update(*Block(100.0, 0.3, 50), std::nullopt, MeasurementContext{});
+    panel.Show(Assess(*Block(100.0, 0.3, 50), std::nullopt, MeasurementContext{}));
     EXPECT_TRUE(warnings->isVisible());
     EXPECT_TRUE(warnings->text().startsWith("\u26a0 clipped")) << warnings->text().toStdString();
     EXPECT_EQ(warnings->toolTip(), "clipped: choose a higher range or auto gain");
 
-    panel.Update(*Block(100.0, 0.3), std::nullopt, MeasurementContext{});
+    panel.Show(Assess(*Block(100.0, 0.3), std::nullopt, MeasurementContext{}));
     EXPECT_FALSE(warnings->isVisible());
 }
 

@@ -18,7 +18,7 @@ int RunAnalyse(const std::vector<std::string>& words) {
     const FlickerAnalyser* a = file.measurement.analyser();
     const bool filterOn = file.filterOn;
     const std::optional<double>& pst = file.pstLM;
-    const Assessment assessment = Assess(*a, pst, MeasurementContext{});  // a file keeps neither codes nor dark levels
+    const Assessment& assessment = file.assessment;
 
     if (args.Has("--json")) {
         JsonWriter json;

@@ -35,6 +35,10 @@ std::vector<std::string> Arguments::Values(const std::string& option) const {
     return it == values_.end() ? std::vector<std::string>{} : it->second;
 }
 
+void Arguments::RefuseWords() const {
+    if (!positional_.empty()) throw CliError{kExitUsage, "unexpected word \"" + positional_.front() + "\""};
+}
+
 long long Arguments::Integer(const std::string& name, long long fallback, long long low, long long high) const {
     const auto text = Value(name);
     if (!text) return fallback;

@@ -20,6 +20,9 @@ public:
     std::optional<std::string> Value(const std::string& option) const;
     std::vector<std::string> Values(const std::string& option) const;
     const std::vector<std::string>& positional() const { return positional_; }
+    /// A usage error for a command that takes no words but options: a stray word is most often
+    /// a mistyped option or a value without its option.
+    void RefuseWords() const;
 
     /// A whole number within [low, high] from option `name`, or `fallback` when it is absent.
     long long Integer(const std::string& name, long long fallback, long long low, long long high) const;

@@ -26,9 +26,9 @@ std::optional<DarkOffsets> DarkCalibrationFor(const Arguments& args, MeterSessio
     if (!args.Has("--dark")) return std::nullopt;
     const std::string name = meter.meterSerial + " (" + meter.modelName + ")";
     const int slot = session.list->SlotForSerial(meter.bridgeSerial);
+    DarkMeasurement outcome = DarkMeasurement::kMeterFailed;
     if (meter.hasShutter) {
-        if (!session.list->MeasureDarkOffsets(slot, block))
-            throw CliError{kExitFailure, "the dark calibration behind the shutter of " + name + " failed"};
+        outcome = session.list->MeasureDarkOffsets(slot, block);
     } else {
         if (!::isatty(STDIN_FILENO))
             throw CliError{kExitUsage, "--dark: " + name +
@@ -37,9 +37,18 @@ std::optional<DarkOffsets> DarkCalibrationFor(const Arguments& args, MeterSessio
         WaitForEnter("Cover the sensor of " + name);
         if (!session.list->DarkCalibrate(slot))
             throw CliError{kExitFailure, "the dark calibration of " + name + " failed"};
-        if (!session.list->MeasureDarkOffsets(slot, block))
-            throw CliError{kExitFailure, "the dark offsets of " + name + " could not be measured"};
+        outcome = session.list->MeasureDarkOffsets(slot, block);
         WaitForEnter("Uncover the sensor");
+    }
+    if (outcome == DarkMeasurement::kMeterFailed)
+        throw CliError{kExitFailure, meter.hasShutter ? "the dark calibration behind the shutter of " + name + " failed"
+                                                      : "the dark offsets of " + name + " could not be measured"};
+    if (outcome == DarkMeasurement::kNotDark) {
+        char bound[16];
+        std::snprintf(bound, sizeof bound, "%.2f", FlickerSampler::kMaxDarkVolts);
+        throw CliError{kExitFailure, "the dark calibration of " + name + " saw light (a dark offset above " + bound +
+                                         " V): " +
+                                         (meter.hasShutter ? "the shutter may not have closed" : "cover the sensor fully")};
     }
     const DarkOffsets offsets = meter.sampler.darkOffsets;
     if (!args.Has("--json"))

@@ -16,7 +16,8 @@ using DarkOffsets = std::array<float, FlickerSampler::kGainCount>;
 /// sampling frequency of `block`; none without it. A meter with a shutter closes it; for one
 /// without, the user is asked on the terminal to cover the sensor and to uncover it afterwards,
 /// and the meter's own dark calibration runs first. The offsets are printed unless --json.
-/// A CliError when the meter fails, or when nobody can be asked (stdin is not a terminal).
+/// A CliError when the meter fails or sees light (the offsets it had stay), or when nobody can
+/// be asked (stdin is not a terminal).
 std::optional<DarkOffsets> DarkCalibrationFor(const Arguments& args, MeterSession& session, const DeviceRecord& meter,
                                               FlickerAnalyser& block);
 

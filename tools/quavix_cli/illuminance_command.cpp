@@ -11,6 +11,7 @@ namespace quavix::cli {
 
 int RunIlluminance(const std::vector<std::string>& words) {
     const Arguments args(words, kMeterOptions, {"--json"});
+    args.RefuseWords();
     MeterSession session = OpenMeters(args);
     const auto meter = FirstMeter(session);
     const auto reading = session.list->ReadIlluminance(session.list->SlotForSerial(meter->bridgeSerial));

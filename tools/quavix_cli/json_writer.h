@@ -1,4 +1,4 @@
-/// @brief A small writer of JSON text: objects, arrays, strings, numbers, booleans.
+/// @brief A small writer of JSON text: objects, arrays, strings, numbers, booleans, null.
 #pragma once
 
 #include <string>
@@ -21,6 +21,7 @@ public:
     void Number(double value);
     void Integer(long long value);
     void Bool(bool value);
+    void Null();
     const std::string& str() const { return out_; }
 
 private:

@@ -1,4 +1,6 @@
 /// @brief quavix-cli: flicker figures from data files and meters, for people and for scripts.
+#include "analysis/limits.h"
+#include "analysis/pstlm.h"
 #include "cli_error.h"
 #include "commands.h"
 
@@ -9,13 +11,17 @@
 
 namespace {
 
+// The usage below names the highest sampling frequency at which a file can hold a PstLM record.
+static_assert(quavix::kMaxSampleCount / quavix::kPstSettlingSeconds == 209715);
+
 constexpr const char* kUsage = R"(usage: quavix-cli COMMAND [options]
        quavix-cli --help | --version
 
 Commands:
   analyse FILE [--filter HZ] [--json]
       The flicker figures of a data file (and its PstLM when it holds more than 20 s at 2000 to
-      262144 Hz). --filter switches the 100-tap FIR low-pass on with that cut-off. The file may
+      209715 Hz: a file holds at most 4194304 samples). --filter switches the 100-tap FIR low-pass
+      on with that cut-off, which must lie below half the sampling frequency. The file may
       also be the data file as a spreadsheet program saved it: a workbook (.xls, .xlsx) or
       Unicode text; --json tells which in "source" (text, xls, xlsx, utf16).
   devices [--json]
@@ -25,7 +31,8 @@ Commands:
       (Lv for a meter with a shutter other than the TX4-AX, otherwise Lux).
   measure [--rate HZ] [--samples N] [--gain 1-4|auto] [--filter HZ] [--count K] [--save FILE] [--dark] [--json]
       K captures from the first meter (default 16384 samples at 32768 Hz, automatic gain, one
-      block) with the figures of each; --save writes the data file of the last one.
+      block) with the figures of each; --save writes the data file of the last one. When the
+      meter fails part-way, the blocks captured before are printed (and the last saved) first.
   pstlm [--save FILE] [--dark] [--json]
       The 180-second PstLM measurement (737280 samples at 4096 Hz), with progress on stderr.
   report FILE --out OUT.pdf|OUT.bmp|OUT.png [--info KEY=VALUE]... [--filter HZ]

@@ -7,6 +7,7 @@
 #include "cli_error.h"
 #include "commands.h"
 #include "dark_calibration.h"
+#include "filter_option.h"
 #include "figure_output.h"
 #include "meter_session.h"
 #include "verdict_output.h"
@@ -20,13 +21,18 @@ namespace quavix::cli {
 
 namespace {
 
-void SaveBlock(const std::string& path, const FlickerAnalyser& block, const DeviceRecord& meter, int gainIndex) {
+// The block as last analysed, with the meter's identity, ready to be saved.
+CurrentMeasurement RecordedBlock(const FlickerAnalyser& block, const DeviceRecord& meter) {
     CurrentMeasurement tank;
     tank.SetAnalyser(CreateAnalyser(block.sampleCount(), block.sampleRate(), block.filter().taps(),
                                     block.filter().cutoffHz));
     if (!tank.analyser() || !tank.RecordBlock(block, meter.modelName, meter.meterSerial))
         throw CliError{kExitFailure, "no memory to save the block"};
-    tank.analyser()->gainIndex = gainIndex;
+    tank.analyser()->gainIndex = block.gainIndex;
+    return tank;
+}
+
+void Save(const std::string& path, const CurrentMeasurement& tank) {
     if (const SaveResult saved = SaveMeasurementFile(tank, path); !saved)
         throw CliError{kExitFailure, path + ": cannot be written: " + saved.problem};
 }
@@ -73,6 +79,7 @@ std::string MeterText(const DeviceRecord& d) {
 
 int RunDevices(const std::vector<std::string>& words) {
     const Arguments args(words, kMeterOptions, {"--json"});
+    args.RefuseWords();
     MeterSession session = OpenMeters(args);
     JsonWriter json;
     json.BeginObject();
@@ -100,11 +107,11 @@ int RunDevices(const std::vector<std::string>& words) {
 int RunMeasure(const std::vector<std::string>& words) {
     const Arguments args(words, WithMeterOptions({"--rate", "--samples", "--gain", "--filter", "--count", "--save"}),
                          {"--json", "--dark"});
+    args.RefuseWords();
     const auto rate = static_cast<std::uint32_t>(args.Integer("--rate", 32768, 1, 1000000));
     const auto samples = static_cast<std::uint32_t>(args.Integer("--samples", 16384, 4, kMaxSampleCount));
     const auto count = args.Integer("--count", 1, 1, 1000000);
-    const bool filterOn = args.Value("--filter").has_value();
-    const auto cutoff = static_cast<double>(args.Integer("--filter", 1000, 1, 10000000));
+    const FilterOption filter = ReadFilterOption(args, rate, "--rate");
     const std::string gainText = args.Value("--gain").value_or("auto");
     const bool autoGain = gainText == "auto";
     const int gainIndex = autoGain ? 0 : static_cast<int>(args.Integer("--gain", 1, 1, 4)) - 1;
@@ -112,7 +119,7 @@ int RunMeasure(const std::vector<std::string>& words) {
     MeterSession session = OpenMeters(args);
     const auto meter = FirstMeter(session);
     const int slot = session.list->SlotForSerial(meter->bridgeSerial);
-    auto block = CreateAnalyser(samples, rate, 100, cutoff);
+    auto block = CreateAnalyser(samples, rate, 100, filter.cutoffHz);
     if (!block) throw CliError{kExitFailure, "no memory for " + std::to_string(samples) + " samples"};
     const auto darkOffsets = DarkCalibrationFor(args, session, *meter, *block);
 
@@ -122,11 +129,18 @@ int RunMeasure(const std::vector<std::string>& words) {
     DarkOffsetsJson(json, darkOffsets);
     json.Key("blocks");
     json.BeginArray();
-    for (long long k = 1; k <= count; ++k) {
-        if (!session.list->CaptureFlicker(slot, autoGain, gainIndex, *block))
-            throw CliError{kExitFailure, "the meter failed during block " + std::to_string(k)};
+    // A meter that fails part-way loses none of the blocks before: they are printed and the last
+    // of them saved, and only then does the command fail.
+    // A failed capture may have overwritten part of the block, so the block to save is copied as
+    // soon as it has been analysed.
+    const auto savePath = args.Value("--save");
+    std::optional<CurrentMeasurement> last;
+    long long captured = 0;
+    while (captured < count && session.list->CaptureFlicker(slot, autoGain, gainIndex, *block)) {
+        const long long k = ++captured;
         block->gainIndex = autoGain ? meter->sampler.gainIndex : gainIndex;
-        block->Analyse(filterOn);
+        block->Analyse(filter.on);
+        if (savePath) last = RecordedBlock(*block, *meter);
         const Assessment assessment = Assess(*block, std::nullopt, CaptureContext(meter->sampler, block->gainIndex));
         if (args.Has("--json")) {
             json.BeginObject();
@@ -146,12 +160,15 @@ int RunMeasure(const std::vector<std::string>& words) {
     json.EndArray();
     json.EndObject();
     if (args.Has("--json")) std::printf("%s\n", json.str().c_str());
-    if (const auto path = args.Value("--save")) SaveBlock(*path, *block, *meter, block->gainIndex);
+    std::fflush(stdout);
+    if (savePath && last) Save(*savePath, *last);
+    if (captured < count) throw CliError{kExitFailure, "the meter failed during block " + std::to_string(captured + 1)};
     return 0;
 }
 
 int RunPstLM(const std::vector<std::string>& words) {
     const Arguments args(words, WithMeterOptions({"--save"}), {"--json", "--dark"});
+    args.RefuseWords();
     MeterSession session = OpenMeters(args);
     const auto meter = FirstMeter(session);
     auto block = CreateAnalyser(737280, kPstRate, 100, 1000);
@@ -196,7 +213,7 @@ int RunPstLM(const std::vector<std::string>& words) {
                     block->sampleRate(), FiguresText(*block, result->pst).c_str());
         std::printf("%s", VerdictsText(assessment).c_str());
     }
-    if (const auto path = args.Value("--save")) SaveBlock(*path, *block, *meter, block->gainIndex);
+    if (const auto path = args.Value("--save")) Save(*path, RecordedBlock(*block, *meter));
     return 0;
 }
 

@@ -6,35 +6,17 @@
 #include "reports/chart_pictures.h"
 #include "reports/report_file.h"
 #include "reports/report_picture_folder.h"
-#include "ui/figure_text.h"
 
 #include <QApplication>
 #include <QDate>
 #include <QWidget>
 
-#include <algorithm>
 #include <cstdlib>
 #include <map>
 
 namespace quavix::cli {
 
 namespace {
-
-// The model name of the file's "Model Name" line; none without such a line.
-std::optional<std::string> ModelName(std::string_view text) {
-    constexpr std::string_view kKey = "Model Name\t";
-    for (std::size_t line = 0; line < text.size();) {
-        const std::size_t lf = std::min(text.find('\n', line), text.size());
-        std::string_view row = text.substr(line, lf - line);
-        if (row.starts_with(kKey)) {
-            row.remove_prefix(kKey.size());
-            if (row.ends_with('\r')) row.remove_suffix(1);
-            return std::string(row);
-        }
-        line = lf + 1;
-    }
-    return std::nullopt;
-}
 
 ReportInformation Information(const Arguments& args) {
     ReportInformation info{.date = QDate::currentDate().toString("yyyy/MM/dd")};
@@ -91,8 +73,7 @@ int RunReport(const std::vector<std::string>& words) {
         pictures[artwork] = std::move(*picture);
     }
 
-    const ReportPage page({information, ModelName(file.text), analyser, FormatFixed(file.pstLM.value_or(0.0), 4)},
-                          std::move(pictures));
+    const ReportPage page({information, file.measurement, file.pstLM, file.assessment}, std::move(pictures));
     if (const auto failure = SaveReportFile(page, QString::fromStdString(*out)))
         throw CliError{kExitFailure, failure->toStdString()};
     return 0;

@@ -23,11 +23,22 @@ void OptionalNumber(JsonWriter& json, std::optional<double> value) {
     json.Number(value.value_or(std::numeric_limits<double>::quiet_NaN()));
 }
 
-// A graded rule: its class with the limit that applied, the figure and the frequency. A rule of
-// one check: its outcome. A rule of several checks: each check's outcome under its key.
+// An outcome, or null for a check that is not judged.
+void OutcomeJson(JsonWriter& json, CheckOutcome outcome) {
+    if (outcome == CheckOutcome::kNotJudged)
+        json.Null();
+    else
+        json.String(OutcomeText(outcome));
+}
+
+// A graded rule: its class with the limit that applied, the figure and the frequency, or null
+// when it is not judged. A rule of one check: its outcome. A rule of several checks: each
+// check's outcome under its key.
 void RuleJson(JsonWriter& json, const Assessment& a, const RuleVerdict& v) {
     json.Key(v.rule->key);
-    if (v.graded()) {
+    if (v.graded() && !v.judged()) {
+        json.Null();
+    } else if (v.graded()) {
         const CheckVerdict& decisive = v.checks[v.decisiveCheck];
         json.BeginObject();
         json.Key("class");
@@ -40,12 +51,12 @@ void RuleJson(JsonWriter& json, const Assessment& a, const RuleVerdict& v) {
         OptionalNumber(json, a.figures.fundamentalHz);
         json.EndObject();
     } else if (v.checkCount == 1) {
-        json.String(OutcomeText(v.checks[0].outcome));
+        OutcomeJson(json, v.checks[0].outcome);
     } else {
         json.BeginObject();
         for (std::size_t i = 0; i < v.checkCount; ++i) {
             json.Key(v.checks[i].row->check);
-            json.String(OutcomeText(v.checks[i].outcome));
+            OutcomeJson(json, v.checks[i].outcome);
         }
         json.EndObject();
     }
@@ -56,8 +67,7 @@ void RuleJson(JsonWriter& json, const Assessment& a, const RuleVerdict& v) {
 std::string VerdictsText(const Assessment& assessment) {
     std::string text;
     for (const RuleVerdict& v : assessment.rules) text += RuleVerdictText(assessment, v) + "\n";
-    for (const MeasurementWarning w : kAllMeasurementWarnings)
-        if (assessment.warnings.Has(w)) text += "warning: " + std::string(WarningText(w)) + "\n";
+    for (const std::string& warning : assessment.warnings.Texts()) text += "warning: " + warning + "\n";
     if (!assessment.warnings.figuresTrustworthy()) text += "warning: the figures above are untrustworthy\n";
     return text;
 }
@@ -71,8 +81,7 @@ void VerdictsJson(JsonWriter& json, const Assessment& assessment) {
     json.EndObject();
     json.Key("warnings");
     json.BeginArray();
-    for (const MeasurementWarning w : kAllMeasurementWarnings)
-        if (assessment.warnings.Has(w)) json.String(WarningText(w));
+    for (const std::string& warning : assessment.warnings.Texts()) json.String(warning);
     json.EndArray();
     json.Key("figuresTrustworthy");
     json.Bool(assessment.warnings.figuresTrustworthy());

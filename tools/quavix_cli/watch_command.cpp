@@ -55,6 +55,7 @@ void Report(bool json, double seconds, const char* event, const std::string& bri
 
 int RunWatch(const std::vector<std::string>& words) {
     const Arguments args(words, WithMeterOptions({"--seconds"}), {"--json"});
+    args.RefuseWords();
     const bool bounded = args.Value("--seconds").has_value();
     const auto limit = std::chrono::seconds(args.Integer("--seconds", 0, 1, kMaxSeconds));
     const bool json = args.Has("--json");
