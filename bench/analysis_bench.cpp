@@ -54,6 +54,7 @@ void BM_Analyse(benchmark::State& state, std::uint32_t n, std::uint32_t rate, bo
     for (auto _ : state) {
         state.PauseTiming();
         std::copy(x.begin(), x.end(), a->volts().begin());
+        a->SetFilledCount(a->capacity());  // a fresh capture, as the sampler leaves it
         state.ResumeTiming();
         a->Analyse(filterOn);
         benchmark::DoNotOptimize(a->svm);

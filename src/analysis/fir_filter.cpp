@@ -34,7 +34,12 @@ __attribute__((always_inline)) inline void ConvolveLanes(const double* __restric
             const double hk = h[k];
             const Double4 hv = {hk, hk, hk, hk};
             const double* in = newest - k;
-            for (std::uint32_t v = 0; v < kVectors; ++v) acc[v] += hv * *reinterpret_cast<const Double4*>(in + 4 * v);
+            for (std::uint32_t v = 0; v < kVectors; ++v) {
+                // Copied, not dereferenced: the inputs of a lane start at any sample.
+                Double4 x4;
+                __builtin_memcpy(&x4, in + 4 * v, sizeof x4);
+                acc[v] += hv * x4;
+            }
         }
         for (std::uint32_t v = 0; v < kVectors; ++v)
             for (std::uint32_t l = 0; l < 4; ++l) y[j + 4 * v + l] = static_cast<float>(acc[v][l]);

@@ -98,6 +98,8 @@ TEST_F(CliTest, HelpAndWrongCommandLines) {
     const Outcome help = Cli("--help");
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_NE(help.out.find("usage: quavix-cli"), std::string::npos);
+    // 20 s of a file's largest 4194304 samples: PstLM up to 209715 Hz, not the flickermeter's 262144.
+    EXPECT_NE(help.out.find("more than 20 s at 2000 to\n      209715 Hz"), std::string::npos) << help.out;
 
     const Outcome version = Cli("--version");
     EXPECT_EQ(version.exitCode, 0);

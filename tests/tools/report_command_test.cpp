@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace {
@@ -78,6 +79,24 @@ TEST_F(ReportCommandTest, PdfHoldsTheVerdictLine) {
                         "California JA8-2019: pass"),
               std::string::npos)
         << text;
+}
+
+// The page judges as quavix-cli analyse does: a file of voltages below 0 V (and saved with a
+// byte-order mark, which hides nothing) is not judged, and says why.
+TEST_F(ReportCommandTest, AFileThatCannotBeJudgedIsNotJudgedOnThePage) {
+    std::string text = "\xEF\xBB\xBFModel Name\tTX4-AX\r\nSample Number\t1024\r\nSample Frequency\t8192\r\n"
+                       "Time(sec)\tVoltage\r\n";
+    for (int i = 0; i < 2048; ++i) text += "0\t" + std::to_string(-1.0 + 0.3 * ((i / 41) % 2)) + "\r\n";
+    const fs::path file = dir / "below.xls";
+    std::ofstream(file, std::ios::binary) << text;
+    const fs::path pdf = dir / "below.pdf";
+    ASSERT_EQ(Run(std::string(QUAVIX_CLI) + " report " + file.string() + " --out " + pdf.string()), 0) << err;
+    ASSERT_EQ(Run("pdftotext -layout " + pdf.string() + " -"), 0);
+    const std::string page = ReadWholeFile(dir / "out");
+    for (const char* expected : {"TX4-A ELITE", "IEEE 1789-2015: not judged", "California JA8-2019: not judged",
+                                 "no light: the mean level is not above 0 V"})
+        EXPECT_NE(page.find(expected), std::string::npos) << expected << "\n" << page;
+    EXPECT_EQ(page.find("pass"), std::string::npos) << page;
 }
 
 TEST_F(ReportCommandTest, BmpIsA24BitPageOf1754By2480) {

@@ -338,6 +338,33 @@ TEST_F(WorkspaceTest, ABadCutOffIsReportedOnceAndStopsTheAttachBeforeTheDarkCali
     EXPECT_TRUE(prompter.questions.isEmpty());
 }
 
+// With the filter on, a cut-off must lie above 0 and below half the sampling frequency (16384 Hz
+// at the default 32768 Hz): anything else would flatten or invert the wave. It is refused, naming
+// the field and the range, and nothing is captured; with the filter off the cut-off is not used.
+TEST_F(WorkspaceTest, ACutOffNoLowPassCanHaveIsRefused) {
+    Attach(Lamp());
+    frame->optionTab->filterCheck->click();
+    for (const char* cutoff : {"0", "-1000", "16384", "99999"}) {
+        frame->optionTab->cutoffEdit->setText(cutoff);
+        prompter.messages.clear();
+        frame->StartStopClicked();
+        EXPECT_FALSE(frame->capturing()) << cutoff;
+        EXPECT_EQ(prompter.messages, QStringList{QString("Filter Cutoff Freq(Hz): %1 Hz is outside the range a low-pass "
+                                                         "can have at 32768 Hz sampling: from 1 to 16383 Hz.")
+                                                     .arg(cutoff)});
+    }
+    frame->optionTab->cutoffEdit->setText("16383");
+    frame->StartStopClicked();
+    EXPECT_TRUE(frame->capturing());
+    frame->StartStopClicked();
+    frame->optionTab->filterCheck->click();
+    frame->optionTab->cutoffEdit->setText("0");
+    prompter.messages.clear();
+    frame->StartStopClicked();
+    EXPECT_TRUE(frame->capturing());
+    EXPECT_TRUE(prompter.messages.isEmpty());
+}
+
 TEST_F(WorkspaceTest, MarkLineSpansOneCaptureAndGoesWithTheYAxisSetting) {
     frame->optionTab->adjustYCheck->click();
     frame->ShowMarkClicked();
