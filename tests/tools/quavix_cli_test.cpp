@@ -17,6 +17,7 @@
 #include <optional>
 #include <regex>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -79,6 +80,28 @@ protected:
     const quavix::testing::ScratchDirectory scratch{"cli"};
     const std::filesystem::path& dir = scratch.path();
 };
+
+// Lines of text, without their CR LF or LF.
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    for (std::size_t at = 0; at < text.size();) {
+        std::size_t end = text.find('\n', at);
+        if (end == std::string::npos) end = text.size();
+        lines.push_back(text.substr(at, end - at - (end > at && text[end - 1] == '\r' ? 1 : 0)));
+        at = end + 1;
+    }
+    return lines;
+}
+
+// The cells of a CSV line that quotes none.
+std::vector<std::string> Cells(const std::string& line) {
+    std::vector<std::string> cells;
+    std::size_t at = 0;
+    for (std::size_t comma; (comma = line.find(',', at)) != std::string::npos; at = comma + 1)
+        cells.push_back(line.substr(at, comma - at));
+    cells.push_back(line.substr(at));
+    return cells;
+}
 
 // The number of a "key":value member of JSON text, or none.
 std::optional<double> JsonNumber(const std::string& json, const std::string& key) {
@@ -456,6 +479,140 @@ TEST_F(CliTest, WhatCannotBeJudgedIsNotJudged) {
         EXPECT_NE(text.out.find("California JA8-2019: not judged"), std::string::npos) << text.out;
         EXPECT_EQ(text.out.find(": pass"), std::string::npos) << text.out;
     }
+}
+
+constexpr const char* kLogColumns =
+    "time,elapsedSeconds,fundamentalHz,dcVolts,meanVolts,minVolts,maxVolts,percentFlicker,flickerIndex,acDcRatio,"
+    "contrast,contrastDb,rmsRatio,rmsDb,fmaRatio,svm,jeitaRatio,jeitaDb,vesaRatio,vesaDb,pstLM,ieee1789,ecodesignSvm,"
+    "ecodesignPstLM,ja8,warnings";
+
+// A row per interval of wall-clock time, each with its time and the figures of its capture.
+TEST_F(CliTest, LogWritesARowPerCapture) {
+    const Outcome log = Cli("log --simulate 'dc=1.2;sine=100:0.3' --interval 0.05 --count 3 --illuminance");
+    ASSERT_EQ(log.exitCode, 0) << log.err;
+    const auto lines = Lines(log.out);
+    ASSERT_EQ(lines.size(), 4u) << log.out;
+    EXPECT_EQ(lines[0], std::string(kLogColumns) + ",illuminance");
+    const std::regex time(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}[+-]\d\d:\d\d)");
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        const auto cells = Cells(lines[i]);
+        ASSERT_EQ(cells.size(), Cells(lines[0]).size()) << lines[i];
+        EXPECT_TRUE(std::regex_match(cells[0], time)) << cells[0];
+        EXPECT_GE(std::stod(cells[1]), 0.05 * static_cast<double>(i - 1)) << "row k is taken no sooner than k intervals";
+        EXPECT_EQ(cells[2], "100");
+        EXPECT_NEAR(std::stod(cells[7]), 0.25, 1e-3);
+        EXPECT_EQ(cells[21], "above low risk");
+        EXPECT_EQ(cells[24], "pass");
+        EXPECT_NEAR(std::stod(cells.back()), 72.98, 0.01);  // the simulated meter's illuminance
+    }
+
+    const Outcome json = Cli("log --simulate 'dc=1.2;sine=100:0.3' --interval 0.01 --duration 0.025 --json");
+    ASSERT_EQ(json.exitCode, 0) << json.err;
+    const auto objects = Lines(json.out);
+    ASSERT_EQ(objects.size(), 3u) << json.out;  // at 0, 0.01 and 0.02 s
+    for (const std::string& object : objects) {
+        EXPECT_EQ(object.rfind("{\"time\":\"", 0), 0u) << object;
+        EXPECT_NE(object.find(R"("pstLM":null,"ieee1789":"above low risk","ecodesignSvm":"fail")"), std::string::npos)
+            << object;
+    }
+}
+
+// A meter pulled out mid-log: every row taken before is in the file, and the log fails after.
+TEST_F(CliTest, ALogThatLosesItsMeterKeepsItsRows) {
+    const std::string csv = (dir / "log.csv").string();
+    const Outcome log = Cli("log --simulate 'dc=1.2;sine=100:0.3;unplug=3' --interval 0.01 --count 100 --csv " + csv);
+    EXPECT_EQ(log.exitCode, 1);
+    const auto lines = Lines(ReadWholeFile(csv));
+    ASSERT_GE(lines.size(), 3u) << "the header and at least two rows";
+    EXPECT_LT(lines.size(), 101u);
+    EXPECT_EQ(lines[0], kLogColumns);
+    EXPECT_NE(log.err.find("the meter failed after " + std::to_string(lines.size() - 1) + " rows; every row taken is written"),
+              std::string::npos)
+        << log.err;
+    for (std::size_t i = 1; i < lines.size(); ++i) EXPECT_EQ(Cells(lines[i])[2], "100") << lines[i];
+    EXPECT_TRUE(log.out.empty());
+}
+
+// Ctrl-C ends a log that would run for an hour: the rows taken stay, and the exit status is 0.
+TEST_F(CliTest, CtrlCEndsALogKeepingItsRows) {
+    const std::filesystem::path csv = dir / "long.csv";
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::execl(QUAVIX_CLI, QUAVIX_CLI, "log", "--simulate", "dc=1.2;sine=100:0.3", "--interval", "0.02", "--duration",
+                "3600", "--csv", csv.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    // Waits for two rows, however long the machine takes; the CTest limit ends a run that hangs.
+    while (Lines(ReadWholeFile(csv)).size() < 3) ::usleep(10000);
+    ::kill(child, SIGINT);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    const auto lines = Lines(ReadWholeFile(csv));
+    ASSERT_GE(lines.size(), 3u);
+    for (std::size_t i = 1; i < lines.size(); ++i) EXPECT_EQ(Cells(lines[i]).size(), Cells(lines[0]).size()) << lines[i];
+}
+
+TEST_F(CliTest, LogCommandLinesThatMeanNothing) {
+    for (const auto& [arguments, message] : {std::pair{"log --simulate '' --count 2", "log needs --interval SECONDS"},
+                                            {"log --simulate '' --interval 1", "either --count N or --duration"},
+                                            {"log --simulate '' --interval 1 --count 2 --duration 5", "either --count"},
+                                            {"log --simulate '' --interval 0 --count 2", "--interval needs a number"},
+                                            {"log --simulate '' --interval x --count 2", "--interval needs a number"},
+                                            {"log --simulate '' --interval 1 --count 2 more", "unexpected word"}}) {
+        const Outcome run = Cli(arguments);
+        EXPECT_EQ(run.exitCode, 2) << arguments;
+        EXPECT_NE(run.err.find(message), std::string::npos) << arguments << ": " << run.err;
+    }
+}
+
+// Several files: a row each in their order, whatever order the workers finish in; a damaged file
+// gets its row with the error, and the others are all written.
+TEST_F(CliTest, AnalyseOfManyFilesWritesARowEach) {
+    std::vector<std::string> files;
+    for (const char* light : {"dc=1.2;sine=100:0.3", "dc=1.2;sine=120:0.06", "dc=1", "dc=2;rect=100:0.5:0.4"}) {
+        files.push_back((dir / ("lamp" + std::to_string(files.size()) + ".xls")).string());
+        ASSERT_EQ(Cli(std::string("measure --simulate '") + light + "' --save " + files.back()).exitCode, 0);
+    }
+    std::ofstream(dir / "damaged.xls") << "Sample Number\t1024\r\nSample Frequency\t4096\r\nt\tVoltage\r\n0\tbad\r\n";
+    files.insert(files.begin() + 2, (dir / "damaged.xls").string());
+    std::string list;
+    for (const std::string& f : files) list += " " + f;
+
+    const Outcome batch = Cli("analyse" + list + " --jobs 3");
+    EXPECT_EQ(batch.exitCode, 1);
+    const auto lines = Lines(batch.out);
+    ASSERT_EQ(lines.size(), files.size() + 1) << batch.out;
+    const auto header = Cells(lines[0]);
+    EXPECT_EQ(lines[0], std::string("file,source,sampleCount,sampleRate,") +
+                            std::string(kLogColumns).substr(std::string("time,elapsedSeconds,").size()) + ",error");
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        const auto cells = Cells(lines[i + 1]);
+        ASSERT_EQ(cells.size(), header.size()) << lines[i + 1];
+        EXPECT_EQ(cells[0], files[i]);
+        const bool damaged = files[i].ends_with("damaged.xls");
+        EXPECT_EQ(cells[1], damaged ? "" : "text");
+        EXPECT_EQ(cells.back().empty(), !damaged) << cells.back();
+        if (damaged) {
+            // The message holds quotes: its cell is quoted, the quotes doubled.
+            EXPECT_NE(cells.back().find("line 4: \"\"bad\"\" is not a voltage\""), std::string::npos) << cells.back();
+        }
+    }
+    EXPECT_EQ(Cells(lines[3])[0], files[2]);
+
+    // The same rows through one worker; the CSV to a file; a JSON array of the one-file objects.
+    const Outcome one = Cli("analyse" + list + " --jobs 1 --csv " + (dir / "batch.csv").string());
+    EXPECT_EQ(one.exitCode, 1);
+    EXPECT_EQ(ReadWholeFile(dir / "batch.csv"), batch.out);
+    const Outcome json = Cli("analyse" + list + " --json");
+    EXPECT_EQ(json.exitCode, 1);
+    EXPECT_EQ(json.out.rfind("[{\"file\":\"" + files[0] + "\",\"source\":\"text\"", 0), 0u) << json.out;
+    EXPECT_NE(json.out.find("{\"file\":\"" + files[2] + "\",\"error\":"), std::string::npos) << json.out;
+    EXPECT_EQ(Count(json.out, "\"figuresTrustworthy\":"), 4);
+    const Outcome single = Cli("analyse " + files[0] + " --json");
+    EXPECT_EQ(single.out.front(), '{') << "one file: the object as it always was";
 }
 
 TEST_F(CliTest, WarningsAndConstantLightOfMeasurements) {

@@ -4,6 +4,7 @@
 #include "cli_error.h"
 
 #include <charconv>
+#include <cstdio>
 
 namespace quavix::cli {
 
@@ -47,6 +48,19 @@ long long Arguments::Integer(const std::string& name, long long fallback, long l
     if (error != std::errc{} || end != text->data() + text->size() || value < low || value > high)
         throw CliError{kExitUsage, name + " needs a whole number from " + std::to_string(low) + " to " +
                                        std::to_string(high) + ", not \"" + *text + "\""};
+    return value;
+}
+
+double Arguments::Real(const std::string& name, double fallback, double low, double high) const {
+    const auto text = Value(name);
+    if (!text) return fallback;
+    double value = 0.0;
+    const auto [end, error] = std::from_chars(text->data(), text->data() + text->size(), value, std::chars_format::fixed);
+    if (error != std::errc{} || end != text->data() + text->size() || !(value >= low && value <= high)) {
+        char range[64];
+        std::snprintf(range, sizeof range, "%g to %g", low, high);
+        throw CliError{kExitUsage, name + " needs a number from " + range + ", not \"" + *text + "\""};
+    }
     return value;
 }
 

@@ -26,6 +26,9 @@ public:
 
     /// A whole number within [low, high] from option `name`, or `fallback` when it is absent.
     long long Integer(const std::string& name, long long fallback, long long low, long long high) const;
+    /// A number (with "." and digits after it, if any) within [low, high] from option `name`, or
+    /// `fallback` when it is absent.
+    double Real(const std::string& name, double fallback, double low, double high) const;
 
 private:
     std::map<std::string, std::vector<std::string>> values_;

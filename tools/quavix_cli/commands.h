@@ -9,6 +9,7 @@ namespace quavix::cli {
 int RunAnalyse(const std::vector<std::string>& words);
 int RunDevices(const std::vector<std::string>& words);
 int RunIlluminance(const std::vector<std::string>& words);
+int RunLog(const std::vector<std::string>& words);
 int RunMeasure(const std::vector<std::string>& words);
 int RunPstLM(const std::vector<std::string>& words);
 int RunReport(const std::vector<std::string>& words);

@@ -24,11 +24,25 @@ Commands:
       on with that cut-off, which must lie below half the sampling frequency. The file may
       also be the data file as a spreadsheet program saved it: a workbook (.xls, .xlsx) or
       Unicode text; --json tells which in "source" (text, xls, xlsx, utf16).
+  analyse FILE... [--filter HZ] [--csv FILE|-] [--json] [--jobs N]
+      One row per file, in their order: file, source, sampleCount, sampleRate, the figures, the
+      verdicts, the warnings and an error for a file that cannot be analysed (exit status 1 then,
+      after every other row). CSV to --csv FILE or stdout; --json prints a JSON array of the
+      objects analyse FILE --json prints. --jobs: files analysed at once (default: the cores).
   devices [--json]
       The attached meters with their identity.
   illuminance [--json]
       One illuminance reading of the first meter from its spectrum, with the meter's unit label
       (Lv for a meter with a shutter other than the TX4-AX, otherwise Lux).
+  log --interval S (--count N | --duration S) [--rate HZ] [--samples N] [--gain 1-4|auto]
+      [--filter HZ] [--dark] [--illuminance] [--csv FILE|-] [--json]
+      One capture from the first meter every S seconds of wall-clock time, a row each, written
+      and flushed as it is taken: time (ISO 8601), elapsedSeconds, the figures, pstLM, the
+      verdicts (ieee1789, ecodesignSvm, ecodesignPstLM, ja8), warnings (joined with "; ") and,
+      with --illuminance, an illuminance reading taken after each capture. CSV to --csv FILE or
+      stdout; --json prints a JSON object per row (JSON Lines). Ctrl-C ends the log (exit status
+      0); a meter lost ends it with exit status 1, every row taken before kept. While stderr is a
+      terminal, a line on it shows the progress.
   measure [--rate HZ] [--samples N] [--gain 1-4|auto] [--filter HZ] [--count K] [--save FILE] [--dark] [--json]
       K captures from the first meter (default 16384 samples at 32768 Hz, automatic gain, one
       block) with the figures of each; --save writes the data file of the last one. When the
@@ -50,7 +64,7 @@ Commands:
   a shutter closes it; for one without, you are asked to cover the sensor and to uncover it
   afterwards (Enter to go on), which needs a terminal on stdin.
 
-Meter options (devices, illuminance, measure, pstlm, watch):
+Meter options (devices, illuminance, log, measure, pstlm, watch):
   --simulate SPEC   a simulated meter whose light is SPEC, terms separated by ";":
                     dc=V, sine=HZ:V, rect=HZ:DUTY:V (peak-to-peak), noise=V (RMS),
                     unplug=S (the meter is pulled out after S seconds of its time),
@@ -85,7 +99,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     const std::map<std::string, int (*)(const std::vector<std::string>&)> commands = {
-        {"analyse", RunAnalyse}, {"devices", RunDevices}, {"illuminance", RunIlluminance},
+        {"analyse", RunAnalyse}, {"devices", RunDevices}, {"illuminance", RunIlluminance}, {"log", RunLog},
         {"measure", RunMeasure}, {"pstlm", RunPstLM}, {"watch", RunWatch},
 #ifdef QUAVIX_CLI_REPORT
         {"report", RunReport},

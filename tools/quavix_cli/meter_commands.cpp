@@ -7,7 +7,7 @@
 #include "cli_error.h"
 #include "commands.h"
 #include "dark_calibration.h"
-#include "filter_option.h"
+#include "capture_settings.h"
 #include "figure_output.h"
 #include "meter_session.h"
 #include "verdict_output.h"
@@ -105,16 +105,13 @@ int RunDevices(const std::vector<std::string>& words) {
 }
 
 int RunMeasure(const std::vector<std::string>& words) {
-    const Arguments args(words, WithMeterOptions({"--rate", "--samples", "--gain", "--filter", "--count", "--save"}),
-                         {"--json", "--dark"});
+    std::set<std::string> options = WithMeterOptions({"--count", "--save"});
+    options.insert(kCaptureOptions.begin(), kCaptureOptions.end());
+    const Arguments args(words, options, {"--json", "--dark"});
     args.RefuseWords();
-    const auto rate = static_cast<std::uint32_t>(args.Integer("--rate", 32768, 1, 1000000));
-    const auto samples = static_cast<std::uint32_t>(args.Integer("--samples", 16384, 4, kMaxSampleCount));
+    const CaptureSettings settings = ReadCaptureSettings(args);
+    const auto [rate, samples, autoGain, gainIndex, filter] = settings;
     const auto count = args.Integer("--count", 1, 1, 1000000);
-    const FilterOption filter = ReadFilterOption(args, rate, "--rate");
-    const std::string gainText = args.Value("--gain").value_or("auto");
-    const bool autoGain = gainText == "auto";
-    const int gainIndex = autoGain ? 0 : static_cast<int>(args.Integer("--gain", 1, 1, 4)) - 1;
 
     MeterSession session = OpenMeters(args);
     const auto meter = FirstMeter(session);

@@ -2,11 +2,11 @@
 #include "arguments.h"
 #include "cli_error.h"
 #include "commands.h"
+#include "interruption.h"
 #include "json_writer.h"
 #include "meter_session.h"
 
 #include <chrono>
-#include <csignal>
 #include <cstdio>
 #include <map>
 #include <thread>
@@ -17,10 +17,6 @@ namespace {
 
 constexpr std::chrono::milliseconds kPollInterval{300};
 constexpr long long kMaxSeconds = 366LL * 24 * 3600;
-
-volatile std::sig_atomic_t interrupted = 0;
-
-extern "C" void OnInterrupt(int) { interrupted = 1; }
 
 struct MeterSeen {
     std::string meterSerial;
@@ -61,11 +57,7 @@ int RunWatch(const std::vector<std::string>& words) {
     const bool json = args.Has("--json");
 
     // Ctrl-C (and a polite kill) end the watch after the current poll, closing the meters.
-    struct sigaction action {};
-    action.sa_handler = OnInterrupt;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
+    CatchInterruptions();
 
     // Time counts from the start of the watch, the opening of the meters found first included: on
     // the steady clock, or on the simulated one, whose origin is when its meter was plugged in.
