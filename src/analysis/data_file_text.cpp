@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstdint>
 #include <limits>
 
 namespace quavix {
@@ -16,6 +17,12 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 // Longer than any double written in full ("%f" of the largest is 316 characters).
 constexpr std::size_t kLongestNumber = 400;
 
+// Up to 15 digits make a whole number below 2^53, which a double holds exactly, as it holds the
+// powers of ten up to 10^22.
+constexpr int kExactDigits = 15;
+constexpr std::array<double, kExactDigits + 1> kPowersOfTen = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                                1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+
 }  // namespace
 
 std::optional<double> ParseNumber(std::string_view token) {
@@ -24,7 +31,9 @@ std::optional<double> ParseNumber(std::string_view token) {
     std::size_t at = negative ? 1 : 0;
     std::size_t comma = std::string_view::npos;
     bool separator = false;
-    bool digit = false;
+    int digits = 0;
+    int decimals = 0;
+    std::uint64_t mantissa = 0;  // of the first kExactDigits digits
     for (; at < token.size() && token[at] != 'e' && token[at] != 'E'; ++at) {
         const char c = token[at];
         if (c == '.' || c == ',') {
@@ -32,12 +41,13 @@ std::optional<double> ParseNumber(std::string_view token) {
             separator = true;
             if (c == ',') comma = at;
         } else if (IsDigit(c)) {
-            digit = true;
+            if (++digits <= kExactDigits) mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
+            decimals += separator;
         } else {
             return std::nullopt;
         }
     }
-    if (!digit) return std::nullopt;
+    if (digits == 0) return std::nullopt;
     const bool exponent = at < token.size();
     if (exponent) {
         std::size_t e = at + 1;
@@ -46,6 +56,12 @@ std::optional<double> ParseNumber(std::string_view token) {
             return std::nullopt;
     } else if (negative && !IsDigit(token.back())) {
         return std::nullopt;
+    }
+    // The numbers a data file holds ("1.504725"): digits and a power of ten that a double both
+    // holds exactly, so their quotient is the correctly rounded value, as from_chars gives it.
+    if (!exponent && digits <= kExactDigits) {
+        const double value = static_cast<double>(mantissa) / kPowersOfTen[static_cast<std::size_t>(decimals)];
+        return negative ? -value : value;
     }
 
     // from_chars reads "." only.

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
+#include <random>
+#include <string>
 
 namespace quavix {
 namespace {
@@ -29,6 +33,31 @@ TEST(ParseNumber, AcceptsSignDigitsOneSeparatorAndAnExponent) {
         }
     }
     EXPECT_FALSE(ParseNumber(std::string(401, '1')));  // longer than any number written in full
+}
+
+// Every number gets the correctly rounded double, as strtod in the C locale gives it: the six
+// decimals the program writes, and random numbers of up to 17 digits with the point anywhere.
+TEST(ParseNumber, GivesTheCorrectlyRoundedDouble) {
+    std::mt19937_64 rng(20);
+    for (int i = 0; i < 200000; ++i) {
+        std::string text;
+        if (i % 2 == 0) {
+            char six[40];
+            std::snprintf(six, sizeof six, "%.6f", std::uniform_real_distribution<double>(-10.0, 10.0)(rng));
+            text = six;
+        } else {
+            const int digits = static_cast<int>(rng() % 17) + 1;
+            for (int d = 0; d < digits; ++d) text += static_cast<char>('0' + rng() % 10);
+            text.insert(rng() % (text.size() + 1), 1, '.');
+            if (rng() % 2) {
+                text.insert(0, 1, '-');
+                if (text.back() == '.') text += '0';  // a sign wants a digit last
+            }
+        }
+        const auto value = ParseNumber(text);
+        ASSERT_TRUE(value) << text;
+        ASSERT_EQ(*value, std::strtod(text.c_str(), nullptr)) << text;
+    }
 }
 
 TEST(TokenAt, SkipsBlanksAndEndsAtWhiteSpace) {
