@@ -1,16 +1,12 @@
 /// @brief The one way a data file is read: the program's text, whatever the file was saved as.
 #include "workbook/data_file_reader.h"
 
+#include "common/read_regular_file.h"
 #include "workbook/utf16_text.h"
 #include "workbook/workbook_limits.h"
 #include "workbook/xls_workbook.h"
 #include "workbook/xlsx_workbook.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstring>
 
 namespace quavix {
@@ -54,38 +50,13 @@ Conversion ConvertDataBytes(std::span<const char> bytes) {
 
 DataFileText ReadDataFile(const std::filesystem::path& path) {
     DataFileText result;
-    // Without O_NONBLOCK, opening a named pipe would wait for a writer; a regular file ignores it.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) {
-        result.error = Failure(path, std::string("cannot be opened: ") + std::strerror(errno));
-        return result;
-    }
-    struct stat status {};
-    std::string bytes;
-    if (::fstat(fd, &status) != 0) {
-        result.error = Failure(path, std::string("cannot be read: ") + std::strerror(errno));
-    } else if (!S_ISREG(status.st_mode)) {
-        result.error = Failure(path, "is not a regular file");
-    } else if (static_cast<std::uint64_t>(status.st_size) > kMaxDataFileBytes) {
-        result.error = Failure(path, "is " + std::to_string(status.st_size >> 20) + " MB, more than the " +
+    RegularFileBytes file = ReadRegularFile(path, kMaxDataFileBytes);
+    if (file.tooLarge)
+        result.error = Failure(path, "is " + std::to_string(file.tooLarge >> 20) + " MB, more than the " +
                                          std::to_string(kMaxDataFileBytes >> 20) + " MB a data file may have");
-    } else {
-        bytes.resize(static_cast<std::size_t>(status.st_size));
-        for (std::size_t done = 0; done < bytes.size();) {
-            const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
-            if (n < 0 && errno == EINTR) continue;
-            if (n < 0) {
-                result.error = Failure(path, std::string("cannot be read: ") + std::strerror(errno));
-                break;
-            }
-            if (n == 0) {  // shrank while being read
-                bytes.resize(done);
-                break;
-            }
-            done += static_cast<std::size_t>(n);
-        }
-    }
-    ::close(fd);
+    else if (!file.error.empty())
+        result.error = Failure(path, file.error);
+    std::string bytes = std::move(file.bytes);
     if (!result.ok()) return result;
     result.source = SourceOf(bytes);
     if (result.source == DataSource::Text) {
