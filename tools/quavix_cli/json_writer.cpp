@@ -120,6 +120,22 @@ void JsonWriter::Number(double value) {
     out_.append(text.data(), written.ptr);
 }
 
+void JsonWriter::ExactNumber(double value) {
+    BeforeValue();
+    if (!std::isfinite(value)) {
+        out_ += "null";
+        return;
+    }
+    std::array<char, 32> text;
+    const auto written = std::to_chars(text.data(), text.data() + text.size(), value);
+    out_.append(text.data(), written.ptr);
+}
+
+void JsonWriter::Null() {
+    BeforeValue();
+    out_ += "null";
+}
+
 void JsonWriter::Integer(long long value) {
     BeforeValue();
     out_ += std::to_string(value);

@@ -19,6 +19,10 @@ public:
     void String(std::string_view value);
     /// A number with up to 9 significant digits; null when it is not finite.
     void Number(double value);
+    /// The shortest number that reads back as exactly `value`; null when it is not finite.
+    void ExactNumber(double value);
+    /// Null, for a figure that is not defined.
+    void Null();
     void Integer(long long value);
     void Bool(bool value);
     const std::string& str() const { return out_; }
