@@ -69,9 +69,11 @@ Cam02Ucs::Cam02Ucs(const Tristimulus& white, double adaptingLuminance, double ba
     const double d = degreeOfAdaptation;
     const auto rgb = Multiply(kCat02, {white.X, white.Y, white.Z});
     for (int i = 0; i < 3; ++i) gains_[i] = d * white.Y / rgb[i] + 1.0 - d;
-    const Responses w = AdaptedResponses(white);
-    aWhite_ = (2.0 * w.r + w.g + w.b / 20.0 - 0.305) * nbb_;
+    aWhite_ = Achromatic(AdaptedResponses(white));
+    colourfulnessFactor_ = std::pow(1.64 - std::pow(0.29, n_), 0.73) * std::pow(fl_, 0.25);
 }
+
+double Cam02Ucs::Achromatic(const Responses& r) const { return (2.0 * r.r + r.g + r.b / 20.0 - 0.305) * nbb_; }
 
 Cam02Ucs::Responses Cam02Ucs::AdaptedResponses(const Tristimulus& t) const {
     auto rgb = Multiply(kCat02, {t.X, t.Y, t.Z});
@@ -86,12 +88,11 @@ UcsColour Cam02Ucs::Convert(const Tristimulus& sample) const {
     const double b = (r.r + r.g - 2.0 * r.b) / 9.0;
     double hue = std::atan2(b, a);
     if (hue < 0.0) hue += 2.0 * std::numbers::pi;
-    const double achromatic = (2.0 * r.r + r.g + r.b / 20.0 - 0.305) * nbb_;
-    const double j = 100.0 * std::pow(achromatic / aWhite_, kSurroundC * z_);
+    const double j = 100.0 * std::pow(Achromatic(r) / aWhite_, kSurroundC * z_);
     const double eccentricity = 0.25 * (std::cos(hue + 2.0) + 3.8);
+    // Ncb, the chromatic induction factor, equals Nbb.
     const double t = (50000.0 / 13.0 * kSurroundNc * nbb_ * eccentricity * std::hypot(a, b)) / (r.r + r.g + 21.0 * r.b / 20.0);
-    const double chroma = std::pow(t, 0.9) * std::sqrt(j / 100.0) * std::pow(1.64 - std::pow(0.29, n_), 0.73);
-    const double colourfulness = chroma * std::pow(fl_, 0.25);
+    const double colourfulness = std::pow(t, 0.9) * std::sqrt(j / 100.0) * colourfulnessFactor_;
 
     const double jPrime = (1.0 + 100.0 * kUcsC1) * j / (1.0 + kUcsC1 * j);
     const double mPrime = std::log1p(kUcsC2 * colourfulness) / kUcsC2;

@@ -27,12 +27,14 @@ private:
         double r, g, b;
     };
     Responses AdaptedResponses(const Tristimulus& t) const;  // post-adaptation cone responses R′a, G′a, B′a
+    double Achromatic(const Responses& r) const;             // the achromatic response A
 
     double fl_ = 0.0;
     double nbb_ = 0.0;
     double z_ = 0.0;
     double n_ = 0.0;
     double aWhite_ = 0.0;
+    double colourfulnessFactor_ = 0.0;  // (1.64 − 0.29ⁿ)^0.73 · FL^0.25
     double gains_[3] = {1.0, 1.0, 1.0};  // D·Yw/Rw + 1 − D per sharpened channel
 };
 

@@ -46,7 +46,8 @@ std::unique_ptr<OhnoCct> CreateOhnoCct() {
 }
 
 std::optional<CctDuv> OhnoCct::Solve(Chromaticity uv) const {
-    const auto [u, v] = uv;
+    const double u = uv.first;
+    const double v = uv.second;
     if (!std::isfinite(u) || !std::isfinite(v)) return std::nullopt;
     const auto distance = [&](const Entry& e) { return std::hypot(u - e.u, v - e.v); };
     std::size_t m = 0;
