@@ -29,13 +29,9 @@ struct BasisGrid {
 const BasisGrid& Basis() {
     static const BasisGrid basis = [] {
         BasisGrid b;
-        const SpectralTable& table = CieDaylightBasis();
-        for (int i = 0; i < kGridCount; ++i) {
-            const auto k = static_cast<std::size_t>(i);
-            b.s0[k] = table.At(kGridStartNm + i, 0);
-            b.s1[k] = table.At(kGridStartNm + i, 1);
-            b.s2[k] = table.At(kGridStartNm + i, 2);
-        }
+        TableToGrid(CieDaylightBasis(), 0, b.s0);
+        TableToGrid(CieDaylightBasis(), 1, b.s1);
+        TableToGrid(CieDaylightBasis(), 2, b.s2);
         return b;
     }();
     return basis;

@@ -53,10 +53,7 @@ void CriReference(double kelvin, GridSpectrum& reference) {
 
 std::unique_ptr<ColourRenderingIndex> CreateColourRenderingIndex() {
     std::unique_ptr<ColourRenderingIndex> cri(new ColourRenderingIndex());
-    const SpectralTable& table = Cie13TestSamples();
-    for (int s = 0; s < kCriSampleCount; ++s)
-        for (int i = 0; i < kGridCount; ++i)
-            cri->samples_[static_cast<std::size_t>(s)][static_cast<std::size_t>(i)] = table.At(kGridStartNm + i, s);
+    for (int s = 0; s < kCriSampleCount; ++s) TableToGrid(Cie13TestSamples(), s, cri->samples_[static_cast<std::size_t>(s)]);
     return cri;
 }
 

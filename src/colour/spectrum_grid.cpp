@@ -47,4 +47,8 @@ void ResampleToGrid(const SpectrumBlock& spectrum, GridSpectrum& grid) {
     for (int i = 0; i < kGridCount; ++i) grid[static_cast<std::size_t>(i)] = SpectrumValueAt(spectrum, kGridStartNm + i);
 }
 
+void TableToGrid(const SpectralTable& table, int column, GridSpectrum& grid) {
+    for (int i = 0; i < kGridCount; ++i) grid[static_cast<std::size_t>(i)] = table.At(kGridStartNm + i, column);
+}
+
 }  // namespace quavix

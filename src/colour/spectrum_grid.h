@@ -2,6 +2,7 @@
 #pragma once
 
 #include "colorimetry/spectral_result.h"
+#include "colour/spectral_tables.h"
 
 #include <array>
 #include <string_view>
@@ -32,5 +33,8 @@ double SpectrumValueAt(const SpectrumBlock& spectrum, double nm);
 
 /// The block on the grid, by SpectrumValueAt.
 void ResampleToGrid(const SpectrumBlock& spectrum, GridSpectrum& grid);
+
+/// A column of a published table on the grid, linear between its rows and 0 outside them.
+void TableToGrid(const SpectralTable& table, int column, GridSpectrum& grid);
 
 }  // namespace quavix

@@ -63,10 +63,8 @@ void Tm30Reference(double kelvin, GridSpectrum& reference, GridSpectrum& dayligh
 
 std::unique_ptr<Tm30> CreateTm30() {
     std::unique_ptr<Tm30> tm30(new Tm30());
-    const SpectralTable& table = Cie224ColourSamples();
     for (int s = 0; s < kTm30SampleCount; ++s)
-        for (int i = 0; i < kGridCount; ++i)
-            tm30->samples_[static_cast<std::size_t>(s)][static_cast<std::size_t>(i)] = table.At(kGridStartNm + i, s);
+        TableToGrid(Cie224ColourSamples(), s, tm30->samples_[static_cast<std::size_t>(s)]);
     return tm30;
 }
 

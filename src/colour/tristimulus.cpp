@@ -29,13 +29,9 @@ const Observer& Cie1931Grid() {
 const Observer& Cie1964Grid() {
     static const Observer observer = [] {
         Observer o;
-        const SpectralTable& cmf = Cie1964Observer();
-        for (int i = 0; i < kGridCount; ++i) {
-            const int nm = kGridStartNm + i;
-            o.xBar[static_cast<std::size_t>(i)] = cmf.At(nm, 0);
-            o.yBar[static_cast<std::size_t>(i)] = cmf.At(nm, 1);
-            o.zBar[static_cast<std::size_t>(i)] = cmf.At(nm, 2);
-        }
+        TableToGrid(Cie1964Observer(), 0, o.xBar);
+        TableToGrid(Cie1964Observer(), 1, o.yBar);
+        TableToGrid(Cie1964Observer(), 2, o.zBar);
         return o;
     }();
     return observer;
