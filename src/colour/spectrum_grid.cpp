@@ -34,7 +34,8 @@ double SpectrumValueAt(const SpectrumBlock& s, double nm) {
     if (s.count < 2 || s.count > SpectrumBlock::kCapacity) return 0.0;
     const double start = s.startNm;
     const double end = s.endNm;
-    if (nm < start - kWavelengthSlackNm || nm > end + kWavelengthSlackNm || !(end > start)) return 0.0;
+    if (!std::isfinite(start) || !std::isfinite(end) || !(end > start)) return 0.0;
+    if (!(nm >= start - kWavelengthSlackNm && nm <= end + kWavelengthSlackNm)) return 0.0;
     const double position = std::clamp((nm - start) / StepNm(s), 0.0, static_cast<double>(s.count - 1));
     const int i = std::min(static_cast<int>(position), s.count - 2);
     const double t = position - i;
