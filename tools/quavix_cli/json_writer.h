@@ -30,6 +30,7 @@ public:
 private:
     void BeforeValue();
     void Quoted(std::string_view value);
+    void FiniteNumber(double value, int digits);
 
     std::string out_;
     std::vector<bool> first_;  // per open container: no member written yet
