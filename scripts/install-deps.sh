@@ -14,6 +14,7 @@ packages=(
   librsvg2-bin desktop-file-utils appstream man-db dpkg-dev file
   fonts-liberation2 poppler-utils
   locales-all
+  argyll colord-data
 )
 
 missing=()

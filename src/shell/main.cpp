@@ -22,7 +22,8 @@ std::unique_ptr<quavix::UsbBridge> OpenBridge(const QCommandLineParser& args) {
     if (args.isSet("simulate")) {
         const auto parsed = ParseSimulation(args.value("simulate").toStdString());
         if (!parsed.meter) {
-            std::fprintf(stderr, "quavix: --simulate: cannot read the term \"%s\"\n", parsed.badTerm.c_str());
+            std::fprintf(stderr, "quavix: --simulate: cannot read the term \"%s\"%s%s\n", parsed.badTerm.c_str(),
+                         parsed.problem.empty() ? "" : ": ", parsed.problem.c_str());
             return nullptr;
         }
         auto bridge = std::make_unique<SimulatedBridge>(SteadyDeviceClock());

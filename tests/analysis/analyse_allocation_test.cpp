@@ -2,33 +2,11 @@
 // exists from the analyser's creation.
 #include "analysis/flicker_analyser.h"
 #include "analysis/pstlm.h"
+#include "support/counting_allocator.h"
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <vector>
-
-namespace {
-std::atomic<long> allocations{0};
-}
-
-void* operator new(std::size_t size) {
-    ++allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    ++allocations;
-    return std::malloc(size ? size : 1);
-}
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace quavix {
 namespace {
@@ -37,10 +15,10 @@ TEST(Analyse, AllocatesNothing) {
     auto a = CreateAnalyser(16384, 32768, 100, 1000);
     ASSERT_TRUE(a);
     for (std::size_t i = 0; i < a->volts().size(); ++i) a->volts()[i] = 1.0f + 0.1f * static_cast<float>(i % 300);
-    const long before = allocations.load();
+    const long before = testing::AllocationCount();
     a->Analyse(true);
     a->Analyse(false);
-    EXPECT_EQ(allocations.load(), before);
+    EXPECT_EQ(testing::AllocationCount(), before);
 }
 
 // PstLM takes its working memory in a few pieces before it starts, whatever the record's length, at
@@ -49,11 +27,11 @@ TEST(ComputePstLM, AllocatesTheSameWhateverTheLength) {
     for (std::uint32_t fs : {kPstRate, 8192u}) {
         const std::vector<float> shorter(21 * fs, 1.0f), longer(42 * fs, 1.0f);
         ASSERT_TRUE(ComputePstLM(shorter, fs));  // the binding set is built on first use
-        const long before = allocations.load();
+        const long before = testing::AllocationCount();
         ASSERT_TRUE(ComputePstLM(shorter, fs));
-        const long forShorter = allocations.load() - before;
+        const long forShorter = testing::AllocationCount() - before;
         ASSERT_TRUE(ComputePstLM(longer, fs));
-        EXPECT_EQ(allocations.load() - before - forShorter, forShorter) << fs;
+        EXPECT_EQ(testing::AllocationCount() - before - forShorter, forShorter) << fs;
     }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cmath>
 #include <string>
 
 namespace quavix::cli {
@@ -48,6 +49,22 @@ TEST(JsonWriter, NumbersHaveADecimalPointWhateverTheLocale) {
     json.EndArray();
     std::setlocale(LC_ALL, previous.c_str());
     EXPECT_EQ(json.str(), "[1.25,-0.000123456789,null]");
+}
+
+// Exact numbers read back as the same double, in as few digits as that takes; what is not a
+// number, or not there, is null.
+TEST(JsonWriter, ExactNumbersReadBackTheSameDouble) {
+    const double third = 1.0 / 3.0;
+    JsonWriter json;
+    json.BeginArray();
+    json.ExactNumber(0.1);
+    json.ExactNumber(third);
+    json.ExactNumber(4000.725395985849);
+    json.ExactNumber(std::nan(""));
+    json.Null();
+    json.EndArray();
+    EXPECT_EQ(json.str(), "[0.1,0.3333333333333333,4000.725395985849,null,null]");
+    EXPECT_EQ(std::stod("0.3333333333333333"), third);
 }
 
 }  // namespace

@@ -286,6 +286,7 @@ TEST_F(CliTest, MeterFailuresExitWithOne) {
     // Pulled out while it measures its spectrum, or while its shutter is closed for the dark.
     for (const auto& [arguments, message] :
          {std::pair{"illuminance --simulate 'unplug=0.05' --json", "the spectral measurement of SIM00001"},
+          {"colour --simulate 'unplug=0.05'", "the spectral measurement of SIM00001"},
           {"measure --simulate 'unplug=0.2' --dark --json", "the dark calibration behind the shutter of SIM00001"}}) {
         const Outcome run = Cli(arguments);
         EXPECT_EQ(run.exitCode, 1) << arguments;
@@ -350,23 +351,39 @@ TEST_F(CliTest, DevicesListsTheSimulatedMeter) {
     EXPECT_EQ(*JsonNumber(run.out, "wavelengthStart"), 380);
 }
 
-// An equal-energy spectrum (the simulated meter's: 1 mW/(m²·nm) from 380 to 780 nm, gains 1):
-// Y = 0.683 × the sum of the published y-bar over 380-780 nm (106.856426) = 72.98294 lux, and
-// likewise X = 72.98202 and Z = 72.97587 from x-bar and z-bar.
+// The simulated meter sees a 4000 K white LED scaled to 500 lx, made to lie on the Planckian
+// locus: CIE 15 puts 4000 K at x = 0.3805, y = 0.3768 (to four decimals; the meter reads
+// 380-780 nm only, which moves them by less than 1e-4).
 TEST_F(CliTest, IlluminanceOfTheSimulatedMeter) {
     const Outcome text = Cli("illuminance --simulate ''");
     ASSERT_EQ(text.exitCode, 0) << text.err;
-    EXPECT_EQ(text.out, "Illuminance from SIM00001 (TX4-AX): 72.98 Lux\n");
+    EXPECT_EQ(text.out, "Illuminance from SIM00001 (TX4-AX): 500.0 Lux\n");
 
     const Outcome json = Cli("illuminance --simulate 'shutter=0' --json");
+    ASSERT_EQ(json.exitCode, 0) << json.err;
+    EXPECT_NEAR(*JsonNumber(json.out, "illuminance"), 500.0, 0.01);
+    const double x = *JsonNumber(json.out, "X"), y = *JsonNumber(json.out, "Y"), z = *JsonNumber(json.out, "Z");
+    EXPECT_EQ(y, *JsonNumber(json.out, "illuminance"));
+    EXPECT_NEAR(x / (x + y + z), 0.3805, 2e-4);
+    EXPECT_NEAR(y / (x + y + z), 0.3768, 2e-4);
+    EXPECT_NE(json.out.find("\"unit\":\"Lux\""), std::string::npos) << json.out;
+    EXPECT_NE(json.out.find("\"meter\":\"SIM00001\""), std::string::npos) << json.out;
+    EXPECT_NE(json.out.find("\"modelName\":\"TX4-A\""), std::string::npos) << json.out;
+}
+
+// An equal-energy spectrum from a file (1 mW/(m²·nm) from 380 to 780 nm, gains 1): Y = 0.683 ×
+// the sum of the published y-bar over 380-780 nm (106.856426) = 72.98294 lux, and likewise
+// X = 72.98202 and Z = 72.97587 from x-bar and z-bar.
+TEST_F(CliTest, IlluminanceOfAnEqualEnergySpectrum) {
+    std::ofstream flat(dir / "flat.txt");
+    for (int nm = 380; nm <= 780; nm += 5) flat << nm << " 1\n";
+    flat.close();
+    const Outcome json = Cli("illuminance --simulate 'spectrum=" + (dir / "flat.txt").string() + "' --json");
     ASSERT_EQ(json.exitCode, 0) << json.err;
     EXPECT_NEAR(*JsonNumber(json.out, "illuminance"), 72.98294, 1e-3);
     EXPECT_NEAR(*JsonNumber(json.out, "X"), 72.98202, 1e-3);
     EXPECT_NEAR(*JsonNumber(json.out, "Y"), 72.98294, 1e-3);
     EXPECT_NEAR(*JsonNumber(json.out, "Z"), 72.97587, 1e-3);
-    EXPECT_NE(json.out.find("\"unit\":\"Lux\""), std::string::npos) << json.out;
-    EXPECT_NE(json.out.find("\"meter\":\"SIM00001\""), std::string::npos) << json.out;
-    EXPECT_NE(json.out.find("\"modelName\":\"TX4-A\""), std::string::npos) << json.out;
 }
 
 // The simulated sensor's dark levels of the four gain ranges, in volts; the offsets measured are
@@ -503,7 +520,7 @@ TEST_F(CliTest, LogWritesARowPerCapture) {
         EXPECT_NEAR(std::stod(cells[7]), 0.25, 1e-3);
         EXPECT_EQ(cells[21], "above low risk");
         EXPECT_EQ(cells[24], "pass");
-        EXPECT_NEAR(std::stod(cells.back()), 72.98, 0.01);  // the simulated meter's illuminance
+        EXPECT_NEAR(std::stod(cells.back()), 500.0, 0.05);  // the simulated meter's lamp gives 500 lx
     }
 
     const Outcome json = Cli("log --simulate 'dc=1.2;sine=100:0.3' --interval 0.01 --duration 0.025 --json");
@@ -640,6 +657,114 @@ TEST_F(CliTest, WarningsAndConstantLightOfMeasurements) {
     const Outcome text = Cli("measure --simulate 'dc=4;sine=100:1' --gain 1");
     EXPECT_NE(text.out.find("warning: clipped: choose a higher range or auto gain\n"), std::string::npos) << text.out;
     EXPECT_NE(text.out.find("warning: the figures above are untrustworthy\n"), std::string::npos) << text.out;
+}
+
+// The colour of the simulated meter's light: F11, for which argyll gives CCT 4000.8 K and Ra 82.8
+// (tests/data/argyll_specplot_cie_illuminants.txt), as the meter reads it (380-780 nm, floats):
+// one figure per line, or one JSON object with every figure unrounded.
+TEST_F(CliTest, ColourOfTheSimulatedMeter) {
+    const Outcome text = Cli("colour --simulate 'spectrum=F11'");
+    ASSERT_EQ(text.exitCode, 0) << text.err;
+    EXPECT_EQ(text.out.find("Meter: SIM00001 (TX4-AX)\nIlluminance: 500.0 Lux\nX: "), 0u) << text.out;
+    // Meter and illuminance, 9 colour figures, Ra and R1-R14, Rf and Rg, 16 Rf,h and 16 Rcs,h.
+    EXPECT_EQ(Count(text.out, "\n"), 2 + 9 + 15 + 2 + 32) << text.out;
+    std::smatch cct, ra;
+    ASSERT_TRUE(std::regex_search(text.out, cct, std::regex("\nCCT: ([0-9]+) K\n"))) << text.out;
+    EXPECT_NEAR(std::stod(cct[1]), 4000.8, 1.0);
+    ASSERT_TRUE(std::regex_search(text.out, ra, std::regex("\nRa: ([0-9.]+)\n"))) << text.out;
+    EXPECT_NEAR(std::stod(ra[1]), 82.8, 0.4);
+    EXPECT_NE(text.out.find("\nRcs,h16: "), std::string::npos);
+    EXPECT_EQ(text.out.find("warning"), std::string::npos) << text.out;
+
+    const Outcome json = Cli("colour --simulate 'spectrum=F11' --json");
+    ASSERT_EQ(json.exitCode, 0) << json.err;
+    EXPECT_EQ(json.out.find("{\"meter\":\"SIM00001\",\"illuminance\":"), 0u) << json.out;
+    EXPECT_NE(json.out.find("\"unit\":\"Lux\""), std::string::npos);
+    EXPECT_NEAR(*JsonNumber(json.out, "illuminance"), 500.0, 0.01);
+    EXPECT_NEAR(*JsonNumber(json.out, "Y"), *JsonNumber(json.out, "illuminance"), 1e-3);
+    EXPECT_NEAR(*JsonNumber(json.out, "cct"), 4000.8, 1.0);
+    EXPECT_NEAR(*JsonNumber(json.out, "ra"), 82.8, 0.4);
+    for (const auto& [key, count] : {std::pair{"r", 14}, {"rfh", 16}, {"rcsh", 16}}) {
+        std::smatch array;
+        ASSERT_TRUE(std::regex_search(json.out, array, std::regex("\"" + std::string(key) + "\":\\[([^\\]]*)\\]")));
+        EXPECT_EQ(Count(array[1], ",") + 1, count) << key;
+    }
+    EXPECT_NE(json.out.find("\"valid\":true"), std::string::npos);
+    EXPECT_NE(json.out.find("\"warnings\":[]}\n"), std::string::npos) << json.out;
+}
+
+// --save writes what the meter measured; --spectrum reads it back. A 3000 K radiator through the
+// meter (380-780 nm only) keeps CCT 3000 K within 0.05 K and Duv 0, and renders colours as its
+// reference: Ra, Rf and Rg 100. From a file the values are relative (Y = 100), with no meter.
+TEST_F(CliTest, ColourOfASavedSpectrum) {
+    const std::string file = (dir / "planck.csv").string();
+    const Outcome saved = Cli("colour --simulate 'spectrum=planck:3000' --save " + file);
+    ASSERT_EQ(saved.exitCode, 0) << saved.err;
+    const std::string csv = ReadWholeFile(file);
+    EXPECT_EQ(csv.find("wavelength_nm,value\n380,"), 0u);
+    EXPECT_EQ(Count(csv, "\n"), 1 + 401);
+
+    const Outcome json = Cli("colour --spectrum " + file + " --json");
+    ASSERT_EQ(json.exitCode, 0) << json.err;
+    EXPECT_EQ(json.out.find("\"meter\""), std::string::npos) << json.out;
+    EXPECT_EQ(json.out.find("\"illuminance\""), std::string::npos) << json.out;
+    EXPECT_EQ(*JsonNumber(json.out, "Y"), 100.0);
+    EXPECT_NEAR(*JsonNumber(json.out, "cct"), 3000.0, 0.05);
+    EXPECT_NEAR(*JsonNumber(json.out, "duv"), 0.0, 1e-5);
+    for (const char* index : {"ra", "rf", "rg"}) EXPECT_NEAR(*JsonNumber(json.out, index), 100.0, 0.05) << index;
+
+    const Outcome text = Cli("colour --spectrum " + file);
+    ASSERT_EQ(text.exitCode, 0) << text.err;
+    EXPECT_EQ(text.out.find("X: "), 0u) << text.out;
+    EXPECT_NE(text.out.find("\nY: 100.000\n"), std::string::npos) << text.out;
+}
+
+// A light far from white has a chromaticity but no CCT, and nothing that needs one: the text says
+// "not defined" with the warning, the JSON has null.
+TEST_F(CliTest, ColourOfALightWithoutACct) {
+    std::ofstream green(dir / "green.txt");
+    for (int nm = 380; nm <= 780; ++nm) green << nm << "\t" << std::exp(-0.5 * std::pow((nm - 530) / 5.0, 2)) << "\n";
+    green.close();
+    const Outcome text = Cli("colour --spectrum " + (dir / "green.txt").string());
+    ASSERT_EQ(text.exitCode, 0) << text.err;
+    for (const char* line : {"\nx: 0.", "\nCCT: not defined\n", "\nDuv: not defined\n", "\nRa: not defined\n",
+                             "\nR14: not defined\n", "\nRcs,h16: not defined\n",
+                             "\nwarning: |Duv| is above 0.05, too far from the Planckian locus for a CCT"})
+        EXPECT_NE(text.out.find(line), std::string::npos) << line << "\n" << text.out;
+
+    const Outcome json = Cli("colour --spectrum " + (dir / "green.txt").string() + " --json");
+    ASSERT_EQ(json.exitCode, 0) << json.err;
+    EXPECT_NE(json.out.find("\"cct\":null,\"duv\":null,\"cri\":null,\"tm30\":null,\"warnings\":[\"|Duv| is above"),
+              std::string::npos)
+        << json.out;
+}
+
+TEST_F(CliTest, ColourRefusesFilesAndCommandLinesItCannotUse) {
+    const std::string narrow = (dir / "narrow.csv").string(), nan = (dir / "nan.csv").string();
+    std::ofstream(narrow) << "400,1\n405,1\n";
+    std::ofstream(nan) << "# nm, value\n380,1\n385,nan\n";
+    const std::string missing = (dir / "missing.csv").string();
+    struct Case {
+        std::string arguments;
+        int exitCode;
+        std::string message;
+    };
+    for (const Case& c : {Case{"colour --spectrum " + missing, 2, missing + ": cannot be opened: No such file or directory"},
+                          {"colour --spectrum " + narrow, 2, narrow + ": it does not reach down to 380 nm"},
+                          {"colour --spectrum " + nan, 2, nan + ": line 3: a number is not finite"},
+                          {"colour --spectrum " + narrow + " --simulate ''", 2, "--spectrum takes the light from a file"},
+                          {"colour --spectrum " + narrow + " --save x.csv", 2, "--spectrum takes the light from a file"},
+                          {"colour " + narrow, 2, "colour reads the meter, or a file given with --spectrum FILE"},
+                          {"colour --simulate 'spectrum=led:500'", 2,
+                           "cannot read the term \"spectrum=led:500\": in led:K, K must lie from 1800 to 10000 K"},
+                          {"colour --simulate 'spectrum=F13'", 2, "the CIE fluorescent lamps are F1 to F12"},
+                          {"colour --simulate 'dc=1;spectrum=" + missing + "'", 2, missing + ": cannot be opened"},
+                          {"colour --simulate '' --save " + (dir / "no" / "such.csv").string(), 1, "cannot be written"}}) {
+        const Outcome run = Cli(c.arguments);
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.arguments;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << c.arguments << "\n" << run.err;
+        EXPECT_TRUE(run.out.empty()) << c.arguments << "\n" << run.out;
+    }
 }
 
 }  // namespace

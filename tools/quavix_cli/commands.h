@@ -7,6 +7,7 @@
 namespace quavix::cli {
 
 int RunAnalyse(const std::vector<std::string>& words);
+int RunColour(const std::vector<std::string>& words);
 int RunDevices(const std::vector<std::string>& words);
 int RunIlluminance(const std::vector<std::string>& words);
 int RunLog(const std::vector<std::string>& words);

@@ -1,5 +1,4 @@
 /// @brief quavix-cli illuminance: one illuminance reading of the first meter.
-#include "cli_error.h"
 #include "colorimetry/illuminance_text.h"
 #include "commands.h"
 #include "json_writer.h"
@@ -14,10 +13,7 @@ int RunIlluminance(const std::vector<std::string>& words) {
     args.RefuseWords();
     MeterSession session = OpenMeters(args);
     const auto meter = FirstMeter(session);
-    const auto reading = session.list->ReadIlluminance(session.list->SlotForSerial(meter->bridgeSerial));
-    if (!reading)
-        throw CliError{kExitFailure, "the spectral measurement of " + meter->meterSerial + " (" + meter->modelName +
-                                         ") failed"};
+    const auto reading = ReadSpectrum(session, *meter);
     const std::string_view unit = IlluminanceUnit(meter->hasShutter, meter->modelName);
 
     if (args.Has("--json")) {

@@ -108,16 +108,28 @@ void JsonWriter::Quoted(std::string_view value) {
     out_ += '"';
 }
 
-void JsonWriter::Number(double value) {
+// Text with a decimal point whatever the locale: `digits` significant ones (as "%.9g" for 9), or
+// with 0 the fewest that read back as the same double; null when the value is not finite.
+void JsonWriter::FiniteNumber(double value, int digits) {
     BeforeValue();
     if (!std::isfinite(value)) {
         out_ += "null";
         return;
     }
-    // As "%.9g" would write it, but with a decimal point whatever the locale.
     std::array<char, 32> text;
-    const auto written = std::to_chars(text.data(), text.data() + text.size(), value, std::chars_format::general, 9);
+    char* const end = text.data() + text.size();
+    const auto written = digits > 0 ? std::to_chars(text.data(), end, value, std::chars_format::general, digits)
+                                    : std::to_chars(text.data(), end, value);
     out_.append(text.data(), written.ptr);
+}
+
+void JsonWriter::Number(double value) { FiniteNumber(value, 9); }
+
+void JsonWriter::ExactNumber(double value) { FiniteNumber(value, 0); }
+
+void JsonWriter::Null() {
+    BeforeValue();
+    out_ += "null";
 }
 
 void JsonWriter::Integer(long long value) {
@@ -128,11 +140,6 @@ void JsonWriter::Integer(long long value) {
 void JsonWriter::Bool(bool value) {
     BeforeValue();
     out_ += value ? "true" : "false";
-}
-
-void JsonWriter::Null() {
-    BeforeValue();
-    out_ += "null";
 }
 
 }  // namespace quavix::cli

@@ -19,14 +19,18 @@ public:
     void String(std::string_view value);
     /// A number with up to 9 significant digits; null when it is not finite.
     void Number(double value);
+    /// The shortest number that reads back as exactly `value`; null when it is not finite.
+    void ExactNumber(double value);
+    /// Null, for a figure that is not defined.
+    void Null();
     void Integer(long long value);
     void Bool(bool value);
-    void Null();
     const std::string& str() const { return out_; }
 
 private:
     void BeforeValue();
     void Quoted(std::string_view value);
+    void FiniteNumber(double value, int digits);
 
     std::string out_;
     std::vector<bool> first_;  // per open container: no member written yet

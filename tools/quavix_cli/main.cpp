@@ -29,6 +29,15 @@ Commands:
       verdicts, the warnings and an error for a file that cannot be analysed (exit status 1 then,
       after every other row). CSV to --csv FILE or stdout; --json prints a JSON array of the
       objects analyse FILE --json prints. --jobs: files analysed at once (default: the cores).
+  colour [--save FILE.csv] [--json]
+  colour --spectrum FILE [--json]
+      The colour of the light from one spectral reading of the first meter (X, Y, Z calibrated
+      as the illuminance is, Y the illuminance), or from a spectrum file (Y = 100): x, y, u', v',
+      CCT and Duv (Ohno), CIE 13.3 Ra and R1-R14, TM-30 Rf, Rg and per hue bin Rf,h and Rcs,h,
+      with warnings where a figure is not defined or not meaningful. --save writes the measured
+      spectrum as CSV (wavelength_nm,value). A spectrum file holds "nm value" lines separated by
+      tabs, commas, semicolons or spaces ("#" comments, one header line), rising at a regular
+      step of at most 5 nm over at least 380-780 nm.
   devices [--json]
       The attached meters with their identity.
   illuminance [--json]
@@ -64,11 +73,14 @@ Commands:
   a shutter closes it; for one without, you are asked to cover the sensor and to uncover it
   afterwards (Enter to go on), which needs a terminal on stdin.
 
-Meter options (devices, illuminance, log, measure, pstlm, watch):
+Meter options (colour, devices, illuminance, log, measure, pstlm, watch):
   --simulate SPEC   a simulated meter whose light is SPEC, terms separated by ";":
                     dc=V, sine=HZ:V, rect=HZ:DUTY:V (peak-to-peak), noise=V (RMS),
                     unplug=S (the meter is pulled out after S seconds of its time),
-                    shutter=0 (a TX4-A without a shutter instead of a TX4-AX with one);
+                    shutter=0 (a TX4-A without a shutter instead of a TX4-AX with one),
+                    spectrum=LAMP what its spectrometer sees instead of a 4000 K white LED
+                    at 500 lx: led:K (1800-10000 K), planck:K, daylight:K, F1 ... F12 (at
+                    500 lx), or a spectrum file (its values in mW/(m2 nm));
                     an empty SPEC is a steady light with a little 100 Hz ripple
   --usb-id VID:PID  also look for USB meters with this ID (hexadecimal), repeatable; more IDs
                     can stand in the configuration file ($XDG_CONFIG_HOME or ~/.config)/qxcon.ini,
@@ -99,8 +111,8 @@ int main(int argc, char** argv) {
         return 0;
     }
     const std::map<std::string, int (*)(const std::vector<std::string>&)> commands = {
-        {"analyse", RunAnalyse}, {"devices", RunDevices}, {"illuminance", RunIlluminance}, {"log", RunLog},
-        {"measure", RunMeasure}, {"pstlm", RunPstLM}, {"watch", RunWatch},
+        {"analyse", RunAnalyse}, {"colour", RunColour}, {"devices", RunDevices}, {"illuminance", RunIlluminance},
+        {"log", RunLog}, {"measure", RunMeasure}, {"pstlm", RunPstLM}, {"watch", RunWatch},
 #ifdef QUAVIX_CLI_REPORT
         {"report", RunReport},
 #endif

@@ -7,14 +7,15 @@
 #include "device/simulation/simulation_text.h"
 #include "device/simulation/simulated_bridge.h"
 
-
 namespace quavix::cli {
 
 MeterSession OpenMeters(const Arguments& args) {
     MeterSession session;
     if (const auto spec = args.Value("--simulate")) {
         const ParsedSimulation parsed = ParseSimulation(*spec);
-        if (!parsed.meter) throw CliError{kExitUsage, "--simulate: cannot read the term \"" + parsed.badTerm + "\""};
+        if (!parsed.meter)
+            throw CliError{kExitUsage, "--simulate: cannot read the term \"" + parsed.badTerm + "\"" +
+                                           (parsed.problem.empty() ? "" : ": " + parsed.problem)};
         session.simulatedTime = std::make_unique<VirtualClock>();
         auto bridge = std::make_unique<SimulatedBridge>(*session.simulatedTime);
         bridge->Attach(*parsed.meter);
@@ -44,6 +45,14 @@ std::shared_ptr<DeviceRecord> FirstMeter(MeterSession& session) {
     auto meter = session.list->Head();
     if (!meter) throw CliError{kExitFailure, "no meter found"};
     return meter;
+}
+
+std::unique_ptr<SpectralResult> ReadSpectrum(MeterSession& session, const DeviceRecord& meter) {
+    auto reading = session.list->ReadIlluminance(session.list->SlotForSerial(meter.bridgeSerial));
+    if (!reading)
+        throw CliError{kExitFailure,
+                       "the spectral measurement of " + meter.meterSerial + " (" + meter.modelName + ") failed"};
+    return reading;
 }
 
 }  // namespace quavix::cli

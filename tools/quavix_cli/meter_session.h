@@ -35,4 +35,8 @@ MeterSession OpenMeters(const Arguments& args);
 /// The first meter of the session; a CliError when there is none.
 std::shared_ptr<DeviceRecord> FirstMeter(MeterSession& session);
 
+/// One spectral reading of `meter` with its illuminance computed (DeviceList::ReadIlluminance);
+/// a CliError when the meter fails.
+std::unique_ptr<SpectralResult> ReadSpectrum(MeterSession& session, const DeviceRecord& meter);
+
 }  // namespace quavix::cli

@@ -2,6 +2,7 @@
 #include "device/simulation/simulated_meter.h"
 
 #include "device/command_table.h"
+#include "device/simulation/lamp_spectra.h"
 #include "device/wire.h"
 
 #include <algorithm>
@@ -50,8 +51,14 @@ std::vector<std::uint8_t> Block(std::size_t size) { return std::vector<std::uint
 
 }  // namespace
 
+int SimulatedMeterConfig::SpectrumPoints() const {
+    // NaN and anything below one point: none.
+    return spectralPoints >= 1.0f ? static_cast<int>(std::min(spectralPoints, 1024.0f)) : 0;
+}
+
 SimulatedMeter::SimulatedMeter(SimulatedMeterConfig config, DeviceClock& clock)
     : config_(std::move(config)), clock_(clock), pluggedAt_(clock.Now()), noise_(config_.light.noiseSeed) {
+    if (config_.spectrum.empty()) config_.spectrum = DefaultLampSpectrum(config_.wavelengthStartNm, config_.SpectrumPoints());
     if (config_.fixtureFile)
         files_[std::string(kFixturePath)] = std::vector<std::uint8_t>(config_.fixtureFile->begin(), config_.fixtureFile->end());
 }
@@ -257,7 +264,7 @@ bool SimulatedMeter::Execute(const Request& r, std::span<const std::uint8_t> wri
             PutF32(data, 8, config_.spectrumScale);
             PutU32(data, 12, 1);
             for (std::size_t i = 0; 16 + 4 * i + 4 <= data.size(); ++i)
-                PutF32(data, 16 + 4 * i, i < config_.spectrum.size() ? config_.spectrum[i] : 1.0f);
+                PutF32(data, 16 + 4 * i, i < config_.spectrum.size() ? config_.spectrum[i] : 0.0f);
             return true;
         }
         case 0x0005:  // configuration

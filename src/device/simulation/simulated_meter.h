@@ -50,13 +50,19 @@ struct SimulatedMeterConfig {
     std::array<GainRange, 4> ranges = {GainRange{1.0, 0.010}, GainRange{0.25, 0.012}, GainRange{0.0625, 0.015},
                                        GainRange{0.015625, 0.020}};
     LightSource light;
-    std::vector<float> spectrum;  ///< per nanometre from the start wavelength; empty: 1.0 everywhere
+    /// What the spectrometer sees, in mW/(m²·nm) per nanometre from the start wavelength; empty:
+    /// a 4000 K white LED at 500 lx (DefaultLampSpectrum).
+    std::vector<float> spectrum;
     float spectrumScale = 1.0f;
     /// Meter time taken by its work, relative to a real meter: 1 takes as long (in the clock's
     /// time), 0 finishes at once.
     double timeScale = 1.0;
     /// When set, the meter is pulled out this long (in the clock's time) after it was plugged in.
     std::optional<std::chrono::nanoseconds> unplugAfter;
+
+    /// The spectral points the meter sends: as many as it announces, at most the 1024 a host
+    /// receives.
+    int SpectrumPoints() const;
 };
 
 /// Faults to inject; they act from the moment they are set.

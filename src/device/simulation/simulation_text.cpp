@@ -1,7 +1,10 @@
 /// @brief A simulated meter written as text.
 #include "device/simulation/simulation_text.h"
 
+#include "colour/spectrum_file.h"
+#include "colour/spectrum_grid.h"
 #include "common/text.h"
+#include "device/simulation/lamp_spectra.h"
 
 #include <charconv>
 #include <cmath>
@@ -73,6 +76,25 @@ bool AddTerm(std::string_view term, SimulatedMeterConfig& meter) {
     return false;
 }
 
+// What the meter's spectrometer sees: a named lamp, or else a spectrum file, at the meter's own
+// wavelengths. Empty when it could be read, otherwise why not.
+std::string SetSpectrum(std::string_view lampOrFile, SimulatedMeterConfig& meter) {
+    const double startNm = meter.wavelengthStartNm;
+    const int count = meter.SpectrumPoints();
+    NamedLamp lamp = NamedLampSpectrum(lampOrFile, startNm, count);
+    if (lamp.named) {
+        meter.spectrum = std::move(lamp.samples);
+        return lamp.problem;
+    }
+    if (lampOrFile.empty()) return "no lamp or spectrum file named";
+    const SpectrumReading file = ReadSpectrumFile(std::string(lampOrFile));
+    if (!file.spectrum) return file.problem;
+    meter.spectrum.resize(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i)
+        meter.spectrum[static_cast<std::size_t>(i)] = static_cast<float>(SpectrumValueAt(*file.spectrum, startNm + i));
+    return {};
+}
+
 }  // namespace
 
 ParsedSimulation ParseSimulation(std::string_view spec) {
@@ -84,7 +106,13 @@ ParsedSimulation ParseSimulation(std::string_view spec) {
     while (!spec.empty()) {
         const std::size_t semicolon = spec.find(';');
         const std::string_view term = TrimBlanks(spec.substr(0, semicolon));
-        if (!term.empty() && !AddTerm(term, meter)) return {std::nullopt, std::string(term)};
+        const std::size_t equals = term.find('=');
+        if (equals != std::string_view::npos && TrimBlanks(term.substr(0, equals)) == "spectrum") {
+            const std::string problem = SetSpectrum(TrimBlanks(term.substr(equals + 1)), meter);
+            if (!problem.empty()) return {std::nullopt, std::string(term), problem};
+        } else if (!term.empty() && !AddTerm(term, meter)) {
+            return {std::nullopt, std::string(term), {}};
+        }
         spec = semicolon == std::string_view::npos ? std::string_view{} : spec.substr(semicolon + 1);
     }
     return {meter, {}};

@@ -73,7 +73,7 @@ TEST_F(LibusbMeterTest, CliReadsTheMeterAsItReadsItsSimulation) {
 
     const Outcome reading = Cli("illuminance");
     EXPECT_EQ(reading.exitCode, 0);
-    EXPECT_EQ(reading.out, "Illuminance from SIM00001 (TX4-AX): 72.98 Lux\n");
+    EXPECT_EQ(reading.out, "Illuminance from SIM00001 (TX4-AX): 500.0 Lux\n");
     EXPECT_EQ(reading.out, Cli("illuminance --simulate ''").out);
 
     const Outcome json = Cli("illuminance --json");
