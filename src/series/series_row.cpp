@@ -95,7 +95,7 @@ std::vector<std::string> SeriesColumnNames(SeriesColumnSet set) {
     std::vector<std::string> names = {"time", "elapsedSeconds"};
     if (set.label) names.emplace_back("label");
     for (std::string& name : MeasurementColumnNames()) names.push_back(std::move(name));
-    if (set.illuminance) names.emplace_back("illuminance");
+    if (set.illuminance) names.insert(names.end(), {"illuminance", "cct", "duv", "ra"});
     return names;
 }
 
@@ -103,7 +103,8 @@ std::vector<std::string> SeriesCells(const SeriesRow& row, SeriesColumnSet set) 
     std::vector<std::string> cells = {row.time, Seconds(row.elapsedSeconds)};
     if (set.label) cells.push_back(row.label);
     AppendMeasurementCells(row, cells);
-    if (set.illuminance) cells.push_back(NumberCell(row.illuminance));
+    if (set.illuminance)
+        cells.insert(cells.end(), {NumberCell(row.illuminance), NumberCell(row.cct), NumberCell(row.duv), NumberCell(row.ra)});
     return cells;
 }
 

@@ -29,6 +29,10 @@ struct SeriesRow {
     std::array<std::optional<std::string_view>, kVerdictColumns.size()> verdicts{};
     std::string warnings;  ///< joined with "; "
     std::optional<float> illuminance;
+    /// The colour of the light of the same spectral reading as the illuminance.
+    std::optional<double> cct;
+    std::optional<double> duv;
+    std::optional<double> ra;
 };
 
 /// The figures, PstLM, verdicts and warnings of an analysed measurement and its assessment.
@@ -40,11 +44,11 @@ std::string IsoTime(std::chrono::system_clock::time_point when);
 /// Which optional columns a table has.
 struct SeriesColumnSet {
     bool label = false;
-    bool illuminance = false;
+    bool illuminance = false;  ///< with the colour columns cct, duv and ra
 };
 
 /// The column names: time, elapsedSeconds, [label], the figure keys, pstLM, the verdicts,
-/// warnings, [illuminance].
+/// warnings, [illuminance, cct, duv, ra].
 std::vector<std::string> SeriesColumnNames(SeriesColumnSet set);
 /// The row's cells in the order of SeriesColumnNames; numbers in full with "." as the decimal
 /// point, empty where a value is not defined.

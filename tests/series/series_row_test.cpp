@@ -28,6 +28,7 @@ TEST(SeriesRow, CellsFollowTheColumnNames) {
     row.elapsedSeconds = 12.25;
     row.label = "dim 40 %";
     row.illuminance = 72.5f;
+    row.cct = 4012.5;
     for (const SeriesColumnSet set : {SeriesColumnSet{}, SeriesColumnSet{true, true}}) {
         const auto names = SeriesColumnNames(set);
         const auto cells = SeriesCells(row, set);
@@ -49,6 +50,8 @@ TEST(SeriesRow, CellsFollowTheColumnNames) {
         EXPECT_EQ(std::count(names.begin(), names.end(), "label"), set.label ? 1 : 0);
         if (set.illuminance) {
             EXPECT_EQ(cell("illuminance"), "72.5");
+            EXPECT_EQ(cell("cct"), "4012.5");
+            EXPECT_EQ(cell("ra"), "");
             EXPECT_EQ(cell("label"), "dim 40 %");
         }
     }

@@ -509,7 +509,7 @@ TEST_F(CliTest, LogWritesARowPerCapture) {
     ASSERT_EQ(log.exitCode, 0) << log.err;
     const auto lines = Lines(log.out);
     ASSERT_EQ(lines.size(), 4u) << log.out;
-    EXPECT_EQ(lines[0], std::string(kLogColumns) + ",illuminance");
+    EXPECT_EQ(lines[0], std::string(kLogColumns) + ",illuminance,cct,duv,ra");
     const std::regex time(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}[+-]\d\d:\d\d)");
     for (std::size_t i = 1; i < lines.size(); ++i) {
         const auto cells = Cells(lines[i]);
@@ -520,7 +520,12 @@ TEST_F(CliTest, LogWritesARowPerCapture) {
         EXPECT_NEAR(std::stod(cells[7]), 0.25, 1e-3);
         EXPECT_EQ(cells[21], "above low risk");
         EXPECT_EQ(cells[24], "pass");
-        EXPECT_NEAR(std::stod(cells.back()), 500.0, 0.05);  // the simulated meter's lamp gives 500 lx
+        // The simulated meter's lamp: a 4000 K white LED on the Planckian locus, at 500 lx.
+        const std::size_t lux = cells.size() - 4;
+        EXPECT_NEAR(std::stod(cells[lux]), 500.0, 0.05);
+        EXPECT_NEAR(std::stod(cells[lux + 1]), 4000.0, 20.0);
+        EXPECT_NEAR(std::stod(cells[lux + 2]), 0.0, 0.002);
+        EXPECT_GT(std::stod(cells[lux + 3]), 50.0);
     }
 
     const Outcome json = Cli("log --simulate 'dc=1.2;sine=100:0.3' --interval 0.01 --duration 0.025 --json");

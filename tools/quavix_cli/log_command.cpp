@@ -3,6 +3,7 @@
 #include "arguments.h"
 #include "capture_settings.h"
 #include "cli_error.h"
+#include "colour/colour_calculator.h"
 #include "commands.h"
 #include "dark_calibration.h"
 #include "interruption.h"
@@ -101,6 +102,8 @@ int RunLog(const std::vector<std::string>& words) {
     if (!block) throw CliError{kExitFailure, "no memory for " + std::to_string(settings.samples) + " samples"};
     DarkCalibrationFor(args, session, *meter, *block);
     RowSink sink(args, columns);
+    const auto colour = columns.illuminance ? CreateColourCalculator() : nullptr;
+    ColourFigures figures;
 
     // Ctrl-C (or a polite kill) ends the log after the row in hand; a capture under way gives up.
     CatchInterruptions();
@@ -131,6 +134,10 @@ int RunLog(const std::vector<std::string>& words) {
                 break;
             }
             row.illuminance = reading->illuminance;
+            colour->ComputeReading(*reading, figures);
+            row.cct = figures.cct;
+            row.duv = figures.duv;
+            if (figures.cri) row.ra = figures.cri->ra;
         }
         sink.Row(row);
         ++rows;

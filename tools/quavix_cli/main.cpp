@@ -48,7 +48,8 @@ Commands:
       One capture from the first meter every S seconds of wall-clock time, a row each, written
       and flushed as it is taken: time (ISO 8601), elapsedSeconds, the figures, pstLM, the
       verdicts (ieee1789, ecodesignSvm, ecodesignPstLM, ja8), warnings (joined with "; ") and,
-      with --illuminance, an illuminance reading taken after each capture. CSV to --csv FILE or
+      with --illuminance, the illuminance, cct, duv and ra of a spectral reading after each
+      capture. CSV to --csv FILE or
       stdout; --json prints a JSON object per row (JSON Lines). Ctrl-C ends the log (exit status
       0); a meter lost ends it with exit status 1, every row taken before kept. While stderr is a
       terminal, a line on it shows the progress.

@@ -44,6 +44,10 @@ std::string SeriesRowJson(const SeriesRow& row, SeriesColumnSet set) {
     if (set.illuminance) {
         json.Key("illuminance");
         OptionalNumber(json, row.illuminance ? std::optional<double>(*row.illuminance) : std::nullopt);
+        for (const auto& [key, value] : {std::pair{"cct", row.cct}, {"duv", row.duv}, {"ra", row.ra}}) {
+            json.Key(key);
+            OptionalNumber(json, value);
+        }
     }
     json.EndObject();
     return json.str();
