@@ -78,9 +78,12 @@ bool MeasurementReader::HeaderLine(std::string_view line) {
     if (tab == std::string_view::npos) return true;
     const std::string_view key = line.substr(0, tab);
     const std::string_view rest = line.substr(tab + 1);
+    // A spreadsheet's row may end in the TAB of an empty column: it is no part of the text.
+    std::string_view value = rest;
+    while (value.ends_with('\t')) value.remove_suffix(1);
     for (auto [name, text] : {std::pair{"Model Name", &result_.modelName}, {"Serial Number", &result_.serialNumber},
                               {"Time", &result_.timeText}}) {
-        if (key == name && text->empty()) *text = rest;
+        if (key == name && text->empty()) *text = value;
     }
     const auto number = ParseNumber(TokenAt(rest, 0));
     if (!number) return true;

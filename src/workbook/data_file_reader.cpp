@@ -102,7 +102,12 @@ DataFile ReadDataFile(const std::filesystem::path& path, std::uint32_t filterTap
         const std::size_t start = bytes.size();
         bytes.resize(file.size());
         bytes.resize(start + file.ReadFully(std::span<char>(bytes).subspan(start)));
-        if (file.ok()) {
+        if (file.ok() && result.source == DataSource::Xlsx) {
+            // Row by row, as far as the voltage column goes: the sheet never becomes one text.
+            MeasurementReader reader(filterTaps);
+            problem = ConvertXlsxRows(bytes, [&reader](std::string_view row) { return reader.Line(row); });
+            result.measurement = reader.Finish();
+        } else if (file.ok()) {
             const Conversion conversion = ConvertDataBytes(bytes);
             if (conversion.ok())
                 result.measurement = ReadMeasurementText(conversion.text, filterTaps);

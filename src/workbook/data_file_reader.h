@@ -31,7 +31,8 @@ struct DataFile {
 
 /// Reads the file (regular files up to kMaxDataFileBytes) and its measurement, for an analyser
 /// with `filterTaps` taps. The program's own text is read as a stream, only as far as the end of
-/// its voltage column; a workbook or UTF-16 text is converted first. A file that cannot be opened
+/// its voltage column; so is an XML workbook's sheet, row by row; a binary workbook or UTF-16 text
+/// is converted first. A file that cannot be opened
 /// or read, is too large, is a damaged workbook or holds no measurement gives a problem naming
 /// the file and what is wrong.
 DataFile ReadDataFile(const std::filesystem::path& path, std::uint32_t filterTaps);

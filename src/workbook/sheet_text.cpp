@@ -12,8 +12,8 @@ bool SheetTextBuilder::Add(std::uint32_t row, std::uint32_t column, std::string_
         return false;
     }
     if (row_ != 0 && row > row_) {
-        CloseRow();
-        for (std::uint32_t empty = row_ + 1; empty < row; ++empty) text_ += "\r\n";
+        for (std::uint32_t closing = row_; closing < row; ++closing)
+            if (!CloseRow()) return false;
     }
     row_ = row;
     column_ = column;
@@ -30,15 +30,23 @@ bool SheetTextBuilder::Add(std::uint32_t row, std::uint32_t column, std::string_
     return true;
 }
 
-void SheetTextBuilder::CloseRow() {
+bool SheetTextBuilder::CloseRow() {
+    if (sink_) {
+        stopped_ = stopped_ || !sink_(text_);
+        text_.clear();
+        rowTab_.reset();
+        return !stopped_;
+    }
     if (rowTab_) rowTabs_.push_back(*rowTab_);
     rowTab_.reset();
     text_ += "\r\n";
+    return true;
 }
 
 std::string SheetTextBuilder::Finish() {
-    if (row_ == 0) return {};
+    if (row_ == 0 || stopped_) return {};
     CloseRow();
+    if (sink_) return {};
     // Take back the TABs after cells in the used range's last column, moving the text in one pass.
     std::size_t to = 0;
     std::size_t from = 0;

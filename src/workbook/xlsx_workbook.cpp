@@ -62,7 +62,8 @@ bool IsShownAsWritten(std::string_view number) {
 
 class WorksheetReader {
 public:
-    WorksheetReader(const SharedStrings& strings) : strings_(strings), sheet_(kMaxConvertedTextBytes) {}
+    WorksheetReader(const SharedStrings& strings, SheetTextBuilder::RowSink sink = {})
+        : strings_(strings), sheet_(kMaxConvertedTextBytes, std::move(sink)) {}
 
     Conversion Read(ZipArchive& zip, const std::string& part);
 
@@ -73,6 +74,7 @@ private:
     const SharedStrings& strings_;
     SheetTextBuilder sheet_;
     std::string problem_;
+    bool stopped_ = false;  // the row sink wanted no more rows
     std::uint32_t row_ = 0, column_ = 0;
     std::string type_, value_, shown_;
 };
@@ -124,6 +126,7 @@ bool WorksheetReader::EndCell() {
     }
     if (!sheet_.Add(row_, column_, text)) {
         problem_ = sheet_.problem();
+        stopped_ = problem_.empty();
         return false;
     }
     return true;
@@ -159,7 +162,7 @@ Conversion WorksheetReader::Read(ZipArchive& zip, const std::string& part) {
                 row_ = row;
                 column_ = 0;
             } else if (name == "c") {
-                if (!StartCell(xml) || (xml.selfClosing() && !EndCell())) return Conversion::Failed(problem_);
+                if (!StartCell(xml) || (xml.selfClosing() && !EndCell())) break;
                 inCell = !xml.selfClosing();
             } else if (inCell && !xml.selfClosing()) {
                 if (name == "v") inValue = true;
@@ -170,7 +173,7 @@ Conversion WorksheetReader::Read(ZipArchive& zip, const std::string& part) {
         } else if (token == XmlScanner::Token::End) {
             if (name == "sheetData") break;
             if (name == "c" && inCell) {
-                if (!EndCell()) return Conversion::Failed(problem_);
+                if (!EndCell()) break;
                 inCell = inValue = inInline = inText = false;
                 phonetic = 0;
             } else if (name == "v") {
@@ -184,12 +187,12 @@ Conversion WorksheetReader::Read(ZipArchive& zip, const std::string& part) {
             }
         }
     }
+    if (!problem_.empty()) return Conversion::Failed(problem_);
     return {sheet_.Finish(), {}};
 }
 
-}  // namespace
-
-Conversion ConvertXlsx(std::span<const char> bytes) {
+// The first worksheet of the workbook, as text or, with a row sink, row by row.
+Conversion Convert(std::span<const char> bytes, SheetTextBuilder::RowSink sink) {
     std::string problem;
     const std::unique_ptr<ZipArchive> zip = ZipArchive::Open(bytes, problem);
     if (!zip) return Conversion::Failed(problem);
@@ -198,7 +201,15 @@ Conversion ConvertXlsx(std::span<const char> bytes) {
     SharedStrings strings;
     if (!parts.sharedStrings.empty() && !ReadSharedStrings(*zip, parts.sharedStrings, strings, problem))
         return Conversion::Failed(problem);
-    return WorksheetReader(strings).Read(*zip, parts.worksheet);
+    return WorksheetReader(strings, std::move(sink)).Read(*zip, parts.worksheet);
+}
+
+}  // namespace
+
+Conversion ConvertXlsx(std::span<const char> bytes) { return Convert(bytes, {}); }
+
+std::string ConvertXlsxRows(std::span<const char> bytes, const SheetTextBuilder::RowSink& sink) {
+    return Convert(bytes, sink).problem;
 }
 
 }  // namespace quavix

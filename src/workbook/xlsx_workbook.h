@@ -2,6 +2,7 @@
 #pragma once
 
 #include "workbook/conversion.h"
+#include "workbook/sheet_text.h"
 
 #include <span>
 
@@ -13,5 +14,8 @@ namespace quavix {
 /// beyond the bounds, references beyond XFD1048576 and shared strings that do not exist are
 /// refused.
 Conversion ConvertXlsx(std::span<const char> bytes);
+/// The same, handing each row to `sink` as soon as it is complete (see SheetTextBuilder) and
+/// stopping when the sink wants no more; what is wrong, or empty.
+std::string ConvertXlsxRows(std::span<const char> bytes, const SheetTextBuilder::RowSink& sink);
 
 }  // namespace quavix

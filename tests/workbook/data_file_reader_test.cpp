@@ -41,6 +41,7 @@ TEST(DataFileReader, TellsTheKindByTheFirstBytes) {
 struct Loaded {
     quavix::DataFileHeader header;
     std::unique_ptr<quavix::FlickerAnalyser> analyser;
+    std::string modelName;
 };
 
 // What the window and quavix-cli do with a data file: read it, fill an analyser, analyse.
@@ -53,7 +54,7 @@ Loaded Load(const std::filesystem::path& path, DataSource expected) {
     auto analyser = quavix::CreateAnalyser(m.header.sampleCount, m.header.sampleRate, 100, 1000.0);
     quavix::FillAnalyser(m, *analyser);
     analyser->Analyse(false);
-    return {m.header, std::move(analyser)};
+    return {m.header, std::move(analyser), m.modelName};
 }
 
 TEST(DataFileReader, WorkbooksMadeFromADataFileGiveItsFigures) {
@@ -68,6 +69,8 @@ TEST(DataFileReader, WorkbooksMadeFromADataFileGiveItsFigures) {
             EXPECT_EQ(book.header.sampleCount, text.header.sampleCount) << name << suffix;
             EXPECT_EQ(book.header.sampleRate, text.header.sampleRate) << name << suffix;
             EXPECT_EQ(book.header.gainIndex, text.header.gainIndex) << name << suffix;
+            EXPECT_EQ(book.modelName, text.modelName) << name << suffix;
+            EXPECT_FALSE(text.modelName.empty());
             // Every value has six decimals at most, which the General format shows unchanged:
             // the voltages, and so the figures, are the same bits.
             const auto& a = *book.analyser;

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace {
 
 using quavix::SheetTextBuilder;
@@ -30,6 +33,28 @@ TEST(SheetTextBuilder, EmptyCellsAddNothingNotEvenTheirTab) {
 TEST(SheetTextBuilder, TheRangeRunsFromTheFirstCellPresentAndKeepsEmptyRows) {
     EXPECT_EQ(Join({{3, 2, "x"}, {3, 3, "y"}, {6, 2, "z"}}), "x\ty\r\n\r\n\r\nz\t\r\n");
     EXPECT_EQ(Join({}), "");
+}
+
+// With a row sink every row goes out when the next begins, empty rows too, with the TAB after a
+// last cell still on it; nothing stays behind, and the sink can stop the sheet.
+TEST(SheetTextBuilder, ARowSinkHasEachRowAsItIsComplete) {
+    std::vector<std::string> rows;
+    SheetTextBuilder sheet(1000, [&rows](std::string_view row) {
+        rows.emplace_back(row);
+        return rows.size() < 4;
+    });
+    EXPECT_TRUE(sheet.Add(3, 2, "x"));
+    EXPECT_TRUE(sheet.Add(3, 3, "y"));
+    EXPECT_TRUE(rows.empty());
+    EXPECT_TRUE(sheet.Add(5, 2, "z"));
+    EXPECT_EQ(rows, (std::vector<std::string>{"x\ty\t", ""}));
+    EXPECT_TRUE(sheet.Add(6, 1, ""));
+    EXPECT_EQ(rows.back(), "z\t");
+    EXPECT_FALSE(sheet.Add(8, 1, "w"));  // row 6 is the fourth the sink takes, and its last
+    EXPECT_TRUE(sheet.problem().empty());
+    EXPECT_EQ(rows.size(), 4u);
+    EXPECT_EQ(sheet.Finish(), "");
+    EXPECT_EQ(rows.size(), 4u);
 }
 
 TEST(SheetTextBuilder, RefusesCellsOutOfOrderAndTooMuchText) {
