@@ -27,11 +27,10 @@ std::unique_ptr<RealTransform> CreateRealTransform(std::uint32_t size) {
     t->input_ = fftwf_alloc_real(size);
     t->output_ = reinterpret_cast<float*>(fftwf_alloc_complex(size / 2 + 1));
     if (!t->input_ || !t->output_) return nullptr;
-    // FFTW_ESTIMATE plans in microseconds from operation counts; measuring takes seconds for the
-    // PstLM block and gives no faster plan. The input is kept (the default for this transform),
-    // so Transform can read a caller's block in place.
-    t->plan_ = fftwf_plan_dft_r2c_1d(static_cast<int>(size), t->input_,
-                                     reinterpret_cast<fftwf_complex*>(t->output_), FFTW_ESTIMATE);
+    // FFTW_ESTIMATE plans from operation counts at once; measuring takes seconds for the PstLM
+    // block and gives no faster plan. The input is kept, so Transform can read a caller's block.
+    t->plan_ = fftwf_plan_dft_r2c_1d(static_cast<int>(size), t->input_, reinterpret_cast<fftwf_complex*>(t->output_),
+                                     FFTW_ESTIMATE | FFTW_PRESERVE_INPUT);
     if (!t->plan_) return nullptr;
     t->inputAlignment_ = fftwf_alignment_of(t->input_);
     return t;
@@ -46,7 +45,8 @@ RealTransform::~RealTransform() {
 
 std::span<const float> RealTransform::Transform(std::span<const float> signal) {
     // The plan's SIMD code assumes the alignment of the buffer it was made for: a block aligned
-    // the same way is read where it is, any other is copied into that buffer first.
+    // the same way is read where it is, any other is copied into that buffer first. (Alignment is
+    // arithmetic on the address and needs no lock.)
     const float* in = signal.data();
     if (fftwf_alignment_of(const_cast<float*>(in)) != inputAlignment_) {
         std::memcpy(input_, in, size_ * sizeof(float));
