@@ -1,8 +1,9 @@
-/// @brief Speed of the FFT, the FIR filter and a whole analysis pass.
+/// @brief Speed of the FFT (and of FFTW alone), the FIR filter and a whole analysis pass.
 #include "analysis/flicker_analyser.h"
 #include "analysis/pstlm.h"
 
 #include <benchmark/benchmark.h>
+#include <fftw3.h>
 
 #include <cmath>
 #include <numbers>
@@ -31,6 +32,25 @@ void BM_RunFft(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_RunFft)->Arg(16384)->Arg(65536)->Arg(524288)->Unit(benchmark::kMillisecond);
+
+// FFTW's own transform of the same block, planned the same way: the floor for BM_RunFft, which
+// adds the amplitudes.
+void BM_FftwReference(benchmark::State& state) {
+    const auto n = static_cast<int>(state.range(0));
+    float* in = fftwf_alloc_real(n);
+    fftwf_complex* out = fftwf_alloc_complex(n / 2 + 1);
+    const fftwf_plan plan = fftwf_plan_dft_r2c_1d(n, in, out, FFTW_ESTIMATE);
+    const auto x = Light(n, 32768);
+    std::copy(x.begin(), x.end(), in);
+    for (auto _ : state) {
+        fftwf_execute(plan);
+        benchmark::DoNotOptimize(out);
+    }
+    fftwf_destroy_plan(plan);
+    fftwf_free(out);
+    fftwf_free(in);
+}
+BENCHMARK(BM_FftwReference)->Arg(16384)->Arg(65536)->Arg(524288)->Unit(benchmark::kMillisecond);
 
 void BM_ApplyFir(benchmark::State& state) {
     const auto n = static_cast<std::size_t>(state.range(0));

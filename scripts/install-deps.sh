@@ -6,6 +6,7 @@ packages=(
   cmake g++ make pkg-config
   clang libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  libfftw3-dev
   qt6-base-dev libqcustomplot-dev
   libusb-1.0-0-dev
   libfreexl-dev libzip-dev libpugixml-dev

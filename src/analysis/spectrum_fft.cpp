@@ -1,4 +1,4 @@
-/// @brief Radix-2 decimation-in-time FFT with precomputed order and twiddle tables.
+/// @brief Amplitude spectrum of a block from FFTW's real transform, its fundamental and peaks.
 #include "analysis/spectrum_fft.h"
 
 #include "analysis/limits.h"
@@ -9,23 +9,6 @@
 
 namespace quavix {
 
-namespace {
-
-// 2π as the tables have always used it; the small shortfall keeps every table entry identical to
-// those of earlier releases.
-constexpr long double kTwoPi = 6.2831852L;
-
-std::uint32_t ReverseBits(std::uint32_t value, std::uint32_t bits) {
-    std::uint32_t result = 0;
-    for (std::uint32_t b = 0; b < bits; ++b) {
-        result = (result << 1) | (value & 1u);
-        value >>= 1;
-    }
-    return result;
-}
-
-}  // namespace
-
 std::unique_ptr<SpectrumFft> CreateFft(std::uint32_t sampleCount) {
     if (sampleCount < SpectrumFft::kMinSampleCount || sampleCount > kMaxSampleCount) return nullptr;
     std::unique_ptr<SpectrumFft> fft(new (std::nothrow) SpectrumFft);
@@ -33,36 +16,14 @@ std::unique_ptr<SpectrumFft> CreateFft(std::uint32_t sampleCount) {
     const std::uint32_t m = std::bit_floor(sampleCount);
     fft->sampleCount_ = sampleCount;
     fft->fftSize_ = m;
-    fft->stageCount_ = static_cast<std::uint32_t>(std::countr_zero(m));
     try {
-        fft->order_.resize(m);
-        fft->sine_.resize(m);
-        fft->cosine_.resize(m);
         fft->frequencyAxis_.assign(m, 0.0f);
         fft->amplitude_.assign(m, 0.0f);
-        fft->re_.assign(m, 0.0f);
-        fft->im_.assign(m, 0.0f);
-        fft->stageCos_.resize(m - 1);
-        fft->stageSin_.resize(m - 1);
     } catch (const std::bad_alloc&) {
         return nullptr;
     }
-    for (std::uint32_t k = 0; k < m; ++k) {
-        fft->order_[k] = ReverseBits(k, fft->stageCount_);
-        const long double angle = static_cast<long double>(k) * kTwoPi / m;
-        long double sine = 0.0L;
-        long double cosine = 0.0L;
-        sincosl(angle, &sine, &cosine);
-        fft->sine_[k] = static_cast<float>(sine);
-        fft->cosine_[k] = static_cast<float>(cosine);
-    }
-    for (std::uint32_t half = 1; half < m; half *= 2) {
-        const std::uint32_t stride = m / (2 * half);
-        for (std::uint32_t j = 0; j < half; ++j) {
-            fft->stageCos_[half - 1 + j] = fft->cosine_[j * stride];
-            fft->stageSin_[half - 1 + j] = fft->sine_[j * stride];
-        }
-    }
+    fft->transform_ = CreateRealTransform(m);
+    if (!fft->transform_) return nullptr;
     return fft;
 }
 
@@ -75,58 +36,16 @@ void SpectrumFft::SetFftRate(std::uint32_t sampleRate) {
 
 namespace {
 
-using Float8 = float __attribute__((vector_size(32), aligned(4)));
-
-// One butterfly, all values rounded to single precision: the bottom input is turned by the
-// twiddle (c, s) and added to and subtracted from the top input.
-template <typename T>
-__attribute__((always_inline)) inline void Butterfly(T& topRe, T& topIm, T& botRe, T& botIm, T c, T s) {
-    const T tr = botRe * c + botIm * s;
-    const T ti = botIm * c - botRe * s;
-    botRe = topRe - tr;
-    botIm = topIm - ti;
-    topRe = topRe + tr;
-    topIm = topIm + ti;
-}
-
-// All stages of the transform over re/im (in bit-reversed order). Stages whose half length is
-// at least 8 run eight butterflies at a time; the arithmetic per butterfly is the same either way.
-__attribute__((always_inline)) inline void Stages(float* __restrict__ re, float* __restrict__ im,
-                                                  const float* __restrict__ stageCos,
-                                                  const float* __restrict__ stageSin, std::uint32_t m) {
-    for (std::uint32_t half = 1; half < m; half *= 2) {
-        const float* c = stageCos + half - 1;
-        const float* s = stageSin + half - 1;
-        for (std::uint32_t base = 0; base < m; base += 2 * half) {
-            float* topRe = re + base;
-            float* topIm = im + base;
-            float* botRe = topRe + half;
-            float* botIm = topIm + half;
-            if (half < 8) {
-                for (std::uint32_t j = 0; j < half; ++j) Butterfly(topRe[j], topIm[j], botRe[j], botIm[j], c[j], s[j]);
-                continue;
-            }
-            for (std::uint32_t j = 0; j < half; j += 8) {
-                auto& tr = *reinterpret_cast<Float8*>(topRe + j);
-                auto& ti = *reinterpret_cast<Float8*>(topIm + j);
-                auto& br = *reinterpret_cast<Float8*>(botRe + j);
-                auto& bi = *reinterpret_cast<Float8*>(botIm + j);
-                Butterfly(tr, ti, br, bi, *reinterpret_cast<const Float8*>(c + j),
-                          *reinterpret_cast<const Float8*>(s + j));
-            }
-        }
+// |X[k]| × scale for the complex bins in (re, im) pairs, in double precision so that neither the
+// squares of large amplitudes overflow nor those of small ones vanish. The loop is vectorised
+// (the file is built without errno for sqrt, which nothing here reads).
+void Magnitudes(const float* __restrict__ bins, float* __restrict__ amplitude, std::uint32_t count,
+                float scale) {
+    for (std::uint32_t k = 0; k < count; ++k) {
+        const double re = bins[2 * k];
+        const double im = bins[2 * k + 1];
+        amplitude[k] = static_cast<float>(std::sqrt(re * re + im * im) * scale);
     }
-}
-
-// Wider vectors where the processor has them; without fused multiply-add the results are the
-// same bits as the baseline build.
-__attribute__((target("avx2"))) void StagesAvx2(float* re, float* im, const float* c, const float* s,
-                                                std::uint32_t m) {
-    Stages(re, im, c, s, m);
-}
-
-void StagesBaseline(float* re, float* im, const float* c, const float* s, std::uint32_t m) {
-    Stages(re, im, c, s, m);
 }
 
 }  // namespace
@@ -134,21 +53,10 @@ void StagesBaseline(float* re, float* im, const float* c, const float* s, std::u
 std::uint32_t SpectrumFft::RunFft(std::span<const float> signal) {
     const std::uint32_t m = fftSize_;
     if (signal.size() < m) return 0;
-    float* re = re_.data();
-    float* im = im_.data();
-    for (std::uint32_t k = 0; k < m; ++k) {
-        re[k] = signal[order_[k]];
-        im[k] = 0.0f;
-    }
-    static const bool avx2 = __builtin_cpu_supports("avx2");
-    (avx2 ? StagesAvx2 : StagesBaseline)(re, im, stageCos_.data(), stageSin_.data(), m);
-
-    const float dcScale = 1.0f / static_cast<float>(m);
-    const float acScale = 2.0f / static_cast<float>(m);
-    for (std::uint32_t k = 0; k < m / 2; ++k) {
-        const double a = std::sqrt(static_cast<double>(re[k]) * re[k] + static_cast<double>(im[k]) * im[k]);
-        amplitude_[k] = static_cast<float>(a * (k == 0 ? dcScale : acScale));
-    }
+    const std::span<const float> bins = transform_->Transform(signal);
+    Magnitudes(bins.data(), amplitude_.data(), m / 2, 2.0f / static_cast<float>(m));
+    // X[0] is real: the sum of the block.
+    amplitude_[0] = static_cast<float>(std::fabs(static_cast<double>(bins[0])) * (1.0f / static_cast<float>(m)));
     return m / 2;
 }
 

@@ -1,5 +1,7 @@
-/// @brief Fixed-size radix-2 FFT giving the single-sided amplitude spectrum of a block.
+/// @brief Fixed-size FFT giving the single-sided amplitude spectrum of a block.
 #pragma once
+
+#include "analysis/real_transform.h"
 
 #include <cstdint>
 #include <memory>
@@ -15,7 +17,8 @@ struct Fundamental {
 };
 
 /// Transforms the first M = 2^floor(log2 N) samples of a block, without window and without
-/// removing the mean: bin 0 is the mean level, every other bin the peak amplitude of a sinusoid.
+/// removing the mean: bin 0 is the mean level (its magnitude), every other bin the peak amplitude of
+/// a sinusoid.
 class SpectrumFft {
 public:
     /// Smallest accepted sample count: the fundamental search needs a bin above 0 and below M/2.
@@ -23,7 +26,6 @@ public:
 
     std::uint32_t sampleCount() const { return sampleCount_; }
     std::uint32_t fftSize() const { return fftSize_; }
-    std::uint32_t stageCount() const { return stageCount_; }
     std::uint32_t sampleRate() const { return sampleRate_; }
     float binWidth() const { return binWidth_; }
     /// M entries: k × binWidth.
@@ -49,23 +51,14 @@ private:
 
     std::uint32_t sampleCount_ = 0;
     std::uint32_t fftSize_ = 0;
-    std::uint32_t stageCount_ = 0;
     std::uint32_t sampleRate_ = 0;
     float binWidth_ = 0.0f;
-    std::vector<std::uint32_t> order_;
-    std::vector<float> sine_;
-    std::vector<float> cosine_;
     std::vector<float> frequencyAxis_;
     std::vector<float> amplitude_;
-    std::vector<float> re_;
-    std::vector<float> im_;
-    // The sine and cosine tables regrouped per stage, so that the butterflies of one stage read
-    // their twiddles contiguously: stage s (half = 2^(s-1)) keeps entries half-1 … 2·half-2.
-    std::vector<float> stageCos_;
-    std::vector<float> stageSin_;
+    std::unique_ptr<RealTransform> transform_;
 };
 
-/// None when N < kMinSampleCount or the arrays cannot be allocated.
+/// None when N < kMinSampleCount or N > kMaxSampleCount, or the transform cannot be allocated or planned.
 std::unique_ptr<SpectrumFft> CreateFft(std::uint32_t sampleCount);
 
 }  // namespace quavix

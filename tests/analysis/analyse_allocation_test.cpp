@@ -1,5 +1,5 @@
 // Counts heap allocations to show that an analysis pass allocates nothing: everything it needs
-// exists from the analyser's creation.
+// exists from the analyser's creation (the FFT's plan and buffers included).
 #include "analysis/flicker_analyser.h"
 #include "analysis/pstlm.h"
 #include "support/counting_allocator.h"

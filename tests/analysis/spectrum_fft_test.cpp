@@ -2,55 +2,104 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <complex>
+#include <latch>
+#include <limits>
 #include <numbers>
 #include <random>
+#include <string>
+#include <thread>
 #include <vector>
 
 namespace quavix {
 namespace {
 
-// Single-sided amplitudes of the first m samples by the textbook DFT, in double precision.
-std::vector<double> DirectDftAmplitudes(const std::vector<float>& x, std::size_t m) {
-    std::vector<double> amp(m / 2);
-    for (std::size_t k = 0; k < m / 2; ++k) {
-        std::complex<double> sum = 0.0;
-        for (std::size_t n = 0; n < m; ++n)
-            sum += static_cast<double>(x[n]) * std::polar(1.0, -2.0 * std::numbers::pi * k * n / m);
-        amp[k] = std::abs(sum) * (k == 0 ? 1.0 : 2.0) / m;
+// Single-sided amplitude of bin k of the first m samples by the textbook DFT, in double precision.
+class DirectDft {
+public:
+    DirectDft(const std::vector<float>& x, std::size_t m) : x_(x), turn_(m) {
+        for (std::size_t j = 0; j < m; ++j) turn_[j] = std::polar(1.0, -2.0 * std::numbers::pi * j / m);
     }
-    return amp;
-}
+    double Amplitude(std::size_t k) const {
+        const std::size_t m = turn_.size();
+        std::complex<double> sum = 0.0;
+        for (std::size_t n = 0; n < m; ++n) sum += static_cast<double>(x_[n]) * turn_[k * n % m];
+        return std::abs(sum) * (k == 0 ? 1.0 : 2.0) / m;
+    }
 
-class FftAgainstDft : public ::testing::TestWithParam<std::uint32_t> {};
+private:
+    const std::vector<float>& x_;
+    std::vector<std::complex<double>> turn_;
+};
 
+// Noise of uniform level, and a lamp: a large mean, 100 Hz ripple and a little noise, whose
+// spectrum is mostly bins a million times weaker than the mean.
+enum class Signal { kNoise, kLamp };
+
+struct DftCase {
+    std::uint32_t n;
+    Signal signal;
+    std::uint32_t checkedBins;  // 0: all M/2; else this many spread over the spectrum
+};
+
+class FftAgainstDft : public ::testing::TestWithParam<DftCase> {};
+
+// Single-precision rounding grows with the log2 M passes of any fast transform and is shared out
+// over the bins, so its error in a bin is bounded by a fraction of the largest amplitude, not of
+// the bin's own: a bin a million times weaker than the mean is only known to a few per cent.
 TEST_P(FftAgainstDft, AmplitudesMatchDirectTransformOfFirstPowerOfTwoSamples) {
-    const std::uint32_t n = GetParam();
-    auto fft = CreateFft(n);
+    const DftCase c = GetParam();
+    auto fft = CreateFft(c.n);
     ASSERT_TRUE(fft);
     const std::uint32_t m = fft->fftSize();
-    ASSERT_EQ(m, std::uint32_t{1} << static_cast<int>(std::floor(std::log2(n))));
+    ASSERT_EQ(m, std::uint32_t{1} << static_cast<int>(std::floor(std::log2(c.n))));
 
-    std::mt19937 rng(n);
+    std::mt19937 rng(c.n);
     std::uniform_real_distribution<float> level(0.0f, 2.0f);
-    std::vector<float> x(n);
-    for (float& v : x) v = level(rng);
+    std::normal_distribution<float> noise(0.0f, 0.002f);
+    std::vector<float> x(c.n);
+    for (std::size_t i = 0; i < x.size(); ++i)
+        x[i] = c.signal == Signal::kNoise
+                   ? level(rng)
+                   : static_cast<float>(1.2 + 0.3 * std::sin(2.0 * std::numbers::pi * 100.0 * i / 32768.0)) +
+                         noise(rng);
 
     ASSERT_EQ(fft->RunFft(x), m / 2);
-    const auto expected = DirectDftAmplitudes(x, m);
-    for (std::uint32_t k = 0; k < m / 2; ++k) EXPECT_NEAR(fft->amplitude()[k], expected[k], 2e-6) << "bin " << k;
-    for (std::uint32_t k = m / 2; k < m; ++k) EXPECT_EQ(fft->amplitude()[k], 0.0f);
+    const DirectDft dft(x, m);
+    // The mean, the ripple (on bin 100 Hz × M / 32768 Hz) and a random bin of every step.
+    const std::uint32_t step = c.checkedBins == 0 ? 1 : m / 2 / c.checkedBins;
+    std::vector<std::uint32_t> bins{0};
+    if (c.signal == Signal::kLamp) bins.push_back(100 * m / 32768);
+    for (std::uint32_t start = step; start + step <= m / 2; start += step) bins.push_back(start + rng() % step);
+    std::vector<double> expected;
+    for (std::uint32_t k : bins) expected.push_back(dft.Amplitude(k));
+    const double largest = *std::max_element(expected.begin(), expected.end());
+    const double tolerance = std::numeric_limits<float>::epsilon() * std::log2(m) * largest;
+    for (std::size_t i = 0; i < bins.size(); ++i)
+        EXPECT_NEAR(fft->amplitude()[bins[i]], expected[i], tolerance) << "bin " << bins[i];
+    for (std::uint32_t k = m / 2; k < m; ++k) ASSERT_EQ(fft->amplitude()[k], 0.0f) << k;
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, FftAgainstDft, ::testing::Values(4u, 8u, 64u, 1000u, 4096u));
+INSTANTIATE_TEST_SUITE_P(Sizes, FftAgainstDft,
+                         ::testing::Values(DftCase{4, Signal::kNoise, 0}, DftCase{8, Signal::kNoise, 0},
+                                           DftCase{64, Signal::kNoise, 0}, DftCase{1000, Signal::kNoise, 0},
+                                           DftCase{4096, Signal::kNoise, 0}, DftCase{16384, Signal::kLamp, 0},
+                                           DftCase{70000, Signal::kLamp, 400},
+                                           DftCase{524288, Signal::kNoise, 200},
+                                           DftCase{524288, Signal::kLamp, 200}),
+                         [](const ::testing::TestParamInfo<DftCase>& info) {
+                             return (info.param.signal == Signal::kNoise ? "Noise" : "Lamp") +
+                                    std::to_string(info.param.n);
+                         });
 
 TEST(SpectrumFft, RateSetsBinWidthAndFrequencyAxis) {
     auto fft = CreateFft(1000);  // M = 512
     ASSERT_TRUE(fft);
     fft->SetFftRate(1024);
     EXPECT_EQ(fft->fftSize(), 512u);
-    EXPECT_EQ(fft->stageCount(), 9u);
     EXPECT_FLOAT_EQ(fft->binWidth(), 2.0f);
     EXPECT_FLOAT_EQ(fft->frequencyAxis()[0], 0.0f);
     EXPECT_FLOAT_EQ(fft->frequencyAxis()[511], 1022.0f);
@@ -125,6 +174,33 @@ TEST(SpectrumFft, PeaksTiesAndEmptySlots) {
     const std::vector<float> x(16, 2.0f);
     EXPECT_EQ(PeaksOf(x, 3), (std::vector<int>{1, 2, 0}));
     EXPECT_EQ(PeaksOf(x, 12), (std::vector<int>{-1, -1, -1, -1, 1, 2, 3, 4, 5, 6, 7, 0}));
+}
+
+// Analysers are made and dropped on capture workers, the PstLM worker and the window's thread,
+// while others transform: the transform's planner is shared by them all. Each thread here plans
+// lengths the others plan too, so without serialised planning they race on the same plans.
+TEST(SpectrumFft, CreatedUsedAndDestroyedOnSeveralThreadsAtOnce) {
+    constexpr int kThreads = 4;
+    std::latch start(kThreads);
+    std::atomic<int> wrong{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&, t] {
+            start.arrive_and_wait();
+            for (int round = 0; round < 40; ++round) {
+                const std::uint32_t m = 64u << ((t + round) % 9);
+                std::vector<float> x(m);  // a mean of 1 and 0.5 on bin 3
+                for (std::uint32_t i = 0; i < m; ++i)
+                    x[i] = static_cast<float>(1.0 + 0.5 * std::cos(2.0 * std::numbers::pi * 3.0 * i / m));
+                auto fft = CreateFft(m);
+                if (!fft || fft->RunFft(x) != m / 2 || std::fabs(fft->amplitude()[0] - 1.0f) > 1e-6f ||
+                    std::fabs(fft->amplitude()[3] - 0.5f) > 1e-6f || fft->FindFundamental().bin != 3)
+                    ++wrong;
+            }
+        });
+    }
+    for (std::thread& thread : threads) thread.join();
+    EXPECT_EQ(wrong.load(), 0);
 }
 
 TEST(SpectrumFft, RefusesTooFewSamplesAndShortSignals) {
