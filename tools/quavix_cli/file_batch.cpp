@@ -2,6 +2,7 @@
 #include "file_batch.h"
 
 #include "cli_error.h"
+#include "csv_destination.h"
 #include "figure_output.h"
 #include "json_writer.h"
 #include "series/csv_text.h"
@@ -11,7 +12,6 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdio>
-#include <memory>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -64,11 +64,6 @@ FileRow Analyse(const std::string& path, const Arguments& args) {
     return row;
 }
 
-void Put(std::FILE* out, const std::string& text) {
-    std::fwrite(text.data(), 1, text.size(), out);
-    std::fflush(out);
-}
-
 }  // namespace
 
 std::string DataFileJson(const std::string& path, const AnalysedDataFile& file) {
@@ -96,16 +91,7 @@ int AnalyseBatch(const std::vector<std::string>& paths, const Arguments& args) {
     const auto jobs = static_cast<std::size_t>(std::min<long long>(args.Integer("--jobs", cores, 1, 1024),
                                                                     static_cast<long long>(paths.size())));
     const bool json = args.Has("--json");
-    const auto csvPath = args.Value("--csv");
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(nullptr, std::fclose);
-    std::FILE* csv = nullptr;
-    if (csvPath && *csvPath != "-") {
-        file.reset(std::fopen(csvPath->c_str(), "w"));
-        if (!file) throw CliError{kExitFailure, *csvPath + ": cannot be written"};
-        csv = file.get();
-    } else if (csvPath || !json) {
-        csv = stdout;
-    }
+    CsvDestination csv(args);
 
     // Workers take the files in turn; the rows are written in the files' order as they come.
     std::vector<std::optional<FileRow>> rows(paths.size());
@@ -123,7 +109,7 @@ int AnalyseBatch(const std::vector<std::string>& paths, const Arguments& args) {
             }
         });
     }
-    if (csv) Put(csv, CsvLine(ColumnNames()));
+    csv.Put(CsvLine(ColumnNames()));
     if (json) std::printf("[");
     bool failed = false;
     for (std::size_t i = 0; i < paths.size(); ++i) {
@@ -135,7 +121,7 @@ int AnalyseBatch(const std::vector<std::string>& paths, const Arguments& args) {
             rows[i].reset();
         }
         failed = failed || row.failed;
-        if (csv) Put(csv, row.csv);
+        csv.Put(row.csv);
         if (json) std::printf("%s%s", i > 0 ? "," : "", row.json.c_str());
     }
     if (json) std::printf("]\n");

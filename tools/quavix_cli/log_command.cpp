@@ -5,6 +5,7 @@
 #include "cli_error.h"
 #include "colour/colour_calculator.h"
 #include "commands.h"
+#include "csv_destination.h"
 #include "dark_calibration.h"
 #include "interruption.h"
 #include "meter_session.h"
@@ -16,7 +17,6 @@
 
 #include <chrono>
 #include <cstdio>
-#include <memory>
 #include <thread>
 
 namespace quavix::cli {
@@ -39,35 +39,18 @@ bool WaitUntil(Clock::time_point when) {
 // once, so that whatever ends the log, the rows taken so far are kept.
 class RowSink {
 public:
-    RowSink(const Arguments& args, SeriesColumnSet columns) : columns_(columns), json_(args.Has("--json")) {
-        const auto path = args.Value("--csv");
-        if (path && *path != "-") {
-            file_.reset(std::fopen(path->c_str(), "w"));
-            if (!file_) throw CliError{kExitFailure, *path + ": cannot be written"};
-            csv_ = file_.get();
-        } else if (path || !json_) {
-            csv_ = stdout;
-        }
-        if (csv_) Put(csv_, CsvLine(SeriesColumnNames(columns_)));
+    RowSink(const Arguments& args, SeriesColumnSet columns) : columns_(columns), json_(args.Has("--json")), csv_(args) {
+        csv_.Put(CsvLine(SeriesColumnNames(columns_)));
     }
     void Row(const SeriesRow& row) {
-        if (csv_) Put(csv_, CsvLine(SeriesCells(row, columns_)));
-        if (json_) Put(stdout, SeriesRowJson(row, columns_) + "\n");
+        if (csv_.wanted()) csv_.Put(CsvLine(SeriesCells(row, columns_)));
+        if (json_) PutFlushed(stdout, SeriesRowJson(row, columns_) + "\n");
     }
 
 private:
-    static void Put(std::FILE* out, const std::string& text) {
-        std::fwrite(text.data(), 1, text.size(), out);
-        std::fflush(out);
-    }
-    struct Closer {
-        void operator()(std::FILE* f) const { std::fclose(f); }
-    };
-
     SeriesColumnSet columns_;
     bool json_;
-    std::unique_ptr<std::FILE, Closer> file_;
-    std::FILE* csv_ = nullptr;
+    CsvDestination csv_;
 };
 
 void Progress(long long rows, long long count, double seconds, double duration) {
