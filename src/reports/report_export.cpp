@@ -41,12 +41,12 @@ ReportExport::ReportExport(FlickerWorkspace& workspace, Prompter& prompter, Repo
 ReportExport::~ReportExport() = default;
 
 void ReportExport::Export() {
-    if (!Measurement(workspace_)) return prompter_.ShowMessage(kNoMeasurement);
+    if (!Measurement(workspace_)) return prompter_.ShowRefusal(kNoMeasurement);
     QString error;
-    if (!folder_.Prepare(error)) return prompter_.ShowMessage(error);
+    if (!folder_.Prepare(error)) return prompter_.ShowError(error);
     for (const auto& [file, picture] : ChartPictures(workspace_.charts()))
         if (!picture.save(folder_.FilePath(file), "BMP"))
-            return prompter_.ShowMessage(QString("Cannot write file \"%1\".").arg(folder_.FilePath(file)));
+            return prompter_.ShowError(QString("Cannot write file \"%1\".").arg(folder_.FilePath(file)));
     form_->show();
     form_->raise();
 }
@@ -54,12 +54,12 @@ void ReportExport::Export() {
 void ReportExport::Compose() {
     // The measurement may have gone since the export (a PstLM start without a meter).
     const FlickerAnalyser* analyser = Measurement(workspace_);
-    if (!analyser) return prompter_.ShowMessage(kNoMeasurement);
+    if (!analyser) return prompter_.ShowRefusal(kNoMeasurement);
     ReportPictures pictures;
     QString error;
     for (const QString& file : kArtworkFiles + QStringList{kTimeWaveChartFile, kSpectrumChartFile, kJeitaChartFile}) {
         auto picture = folder_.Load(file, error);
-        if (!picture) return prompter_.ShowMessage(error);
+        if (!picture) return prompter_.ShowError(error);
         pictures[file] = std::move(*picture);
     }
     const auto& device = workspace_.device();

@@ -5,6 +5,7 @@
 #include "device/view/device_status_view.h"
 #include "device/virtual_clock.h"
 #include "shell/single_instance.h"
+#include "ui/notice_banner.h"
 #include "ui/skin.h"
 #include "support/eventually.h"
 #include "support/manual_timer.h"
@@ -51,10 +52,10 @@ SimulatedMeterConfig ShutterlessMeter() {
 class MainWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        setenv("XDG_CONFIG_HOME", scratch.path().c_str(), 1);
         auto manual = std::make_unique<testing::ManualTimer>();
         pacer = manual.get();
         window = std::make_unique<MainWindow>(list, prompter, std::move(manual), MainWindow::Options{.startMonitor = false});
-        window->TakeInstanceLock();
     }
     void TearDown() override { window.reset(); }
     // One monitor poll and one tick of the window's timer.
@@ -80,6 +81,7 @@ protected:
         ASSERT_TRUE(Eventually([&] { return window->mountedDevice()->busy > 0; }));
     }
 
+    const testing::ScratchDirectory scratch{"window"};  ///< XDG_CONFIG_HOME of the test
     VirtualClock clock;
     SimulatedBridge bridge{clock};
     DeviceList list{bridge, clock};
@@ -89,7 +91,7 @@ protected:
 };
 
 TEST_F(MainWindowTest, AMeterPluggedInIsMountedAndPulledOutUnmounted) {
-    EXPECT_EQ(window->windowTitle(), "Lumenkit Quavix");
+    EXPECT_EQ(window->windowTitle(), "Quavix");
     bridge.Attach(Meter("BR-1", "QX-0001"));
     Tick();
     ASSERT_TRUE(window->mountedDevice());
@@ -186,10 +188,11 @@ TEST_F(MainWindowTest, MountDuringACaptureStopsTheWorkerBeforeTheDarkCalibration
 }
 
 // Pulled out during a capture and plugged back, with new settings waiting for the next step: the
-// mount asks while both timers keep firing. The series stays stopped while the question is open
-// (the calibration has the meter to itself), the failed block of the old meter is dropped,
-// nothing is reported, and the series restarts after the attach.
-TEST_F(MainWindowTest, AMeterPluggedBackDuringACaptureRestartsTheSeriesAfterTheQuestion) {
+// loss ends the series and the banner says so; the meter plugged back is mounted with its
+// question while both timers keep firing. No series runs while the question is open (the
+// calibration has the meter to itself), the failed block of the old meter is dropped, and the
+// capture starts again only when the user asks for it.
+TEST_F(MainWindowTest, AMeterPluggedBackAfterALossDuringACaptureWaitsForStart) {
     bridge.Attach(ShutterlessMeter());
     Tick();
     Workspace().StartStopClicked();
@@ -214,11 +217,14 @@ TEST_F(MainWindowTest, AMeterPluggedBackDuringACaptureRestartsTheSeriesAfterTheQ
     EXPECT_FALSE(seriesRanDuringQuestion);
     EXPECT_EQ(prompter.messages, (QStringList{"Please put cover on device", "Dark calibration finished!"}));
     EXPECT_EQ(DeviceNameText(), "Dev : QX-0001");
-    EXPECT_TRUE(Workspace().capturing());
+    EXPECT_FALSE(Workspace().capturing());
+    EXPECT_EQ(Workspace().startStopButton->text(), "Start");
+    EXPECT_EQ(Workspace().banner->text(), "Meter QX-0001 was disconnected.");
     prompter.whileOpen = nullptr;
+    Workspace().startStopButton->click();
     FireAndWaitForCapture();
     Workspace().CaptureStep();
-    EXPECT_EQ(prompter.messages.size(), 2);  // no "Device was disconnected!"
+    EXPECT_EQ(prompter.messages.size(), 2);
     EXPECT_TRUE(Workspace().capturing());
     EXPECT_EQ(Workspace().charts().RawPoints(), 16384);
 }
@@ -270,15 +276,27 @@ TEST_F(MainWindowTest, ClosingDuringALongCaptureCancelsItAndClosesEveryMeter) {
     EXPECT_EQ(list.Count(), 0);
 }
 
-// Closing during a PstLM run that waits on its meter: the run is cancelled without a result and
-// every meter is closed.
-TEST_F(MainWindowTest, ClosingDuringAPstLmRunCancelsIt) {
+// Closing during a PstLM run that waits on its meter asks first. No: the run goes on and nothing
+// is closed. Yes: the run is cancelled without a result and every meter is closed.
+TEST_F(MainWindowTest, ClosingDuringAPstLmRunAsksThenCancelsIt) {
     const auto meter = bridge.Attach(Meter("BR-1", "QX-0001"));
     Tick();
     meter->SetFaults({.staysBusy = true});
     Workspace().pstCaptureButton->click();
     ASSERT_TRUE(Workspace().pstLmTab().running());
     ASSERT_TRUE(Eventually([&] { return window->mountedDevice()->busy > 0; }));
+    for (int tick = 0; tick < 75; ++tick) Workspace().pstLmTab().ProgressTick();
+
+    prompter.yesNo = {false};
+    QCloseEvent kept;
+    QApplication::sendEvent(window.get(), &kept);
+    EXPECT_FALSE(kept.isAccepted());
+    EXPECT_EQ(prompter.questions, QStringList{"Quit Quavix?: A PstLM measurement is running (PstLM 0:01:14 of 3:00). "
+                                              "Quitting now cancels it without a result. Quit anyway?"});
+    EXPECT_TRUE(Workspace().pstLmTab().running());
+    EXPECT_EQ(list.Count(), 1);
+
+    prompter.yesNo = {true};
     QCloseEvent close;
     QApplication::sendEvent(window.get(), &close);
     EXPECT_TRUE(close.isAccepted());

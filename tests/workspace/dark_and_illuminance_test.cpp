@@ -48,7 +48,7 @@ TEST_F(DarkAndIlluminanceTest, BothButtonsCalibrateWithAndWithoutAShutter) {
             };
             Button(button)->click();
             prompter.onMessage = nullptr;
-            EXPECT_EQ(prompter.questions, QStringList{"Warring: Start Dark calibration?"});
+            EXPECT_EQ(prompter.questions, QStringList{"Dark Calibration: Start the dark calibration?"});
             const QStringList expected = shutter ? QStringList{"Dark calibration finished!"}
                                                  : QStringList{"Please put cover on device", "Dark calibration finished!"};
             EXPECT_EQ(prompter.messages, expected);
@@ -91,11 +91,11 @@ TEST_F(DarkAndIlluminanceTest, AFailedCalibrationIsReportedAndKeepsThePreviousOf
 
 TEST_F(DarkAndIlluminanceTest, WithoutAMeterTheButtonSaysSoAndAnsweringNoChangesNothing) {
     Button("pstDarkCalibrationButton")->click();
-    EXPECT_EQ(prompter.messages, QStringList{"No deviced is connected!"});
+    EXPECT_EQ(prompter.messages, QStringList{"No meter is connected."});
     const auto meter = Attach(Lamp());
     prompter.messages.clear();
     Button("darkCalibrationButton")->click();  // answered No
-    EXPECT_EQ(prompter.questions, QStringList{"Warring: Start Dark calibration?"});
+    EXPECT_EQ(prompter.questions, QStringList{"Dark Calibration: Start the dark calibration?"});
     EXPECT_TRUE(prompter.messages.isEmpty());
     EXPECT_EQ(meter->sampler.darkOffsets[0], 0.0f);
 }
@@ -114,8 +114,10 @@ TEST_F(DarkAndIlluminanceTest, ServiceWordsSwitchTheDarkSubtractionAtTheNextKey)
         const char* message;  // empty: nothing happens
         bool subtract;
     };
-    for (const Case c : {Case{"ignore bias", "Dark is removed.", false}, Case{"Use bias", "", false},
-                         Case{"use bias ", "", false}, Case{"use bias", "Dark is added.", true}}) {
+    for (const Case c : {Case{"ignore bias", "Dark subtraction is off: the samples keep their dark offsets.", false},
+                         Case{"Use bias", "", false}, Case{"use bias ", "", false},
+                         Case{"use bias", "Dark subtraction is on: the dark offsets are subtracted from the samples.",
+                              true}}) {
         SCOPED_TRACE(c.text);
         prompter.messages.clear();
         if (edit->text() != c.text) edit->setText(c.text);

@@ -70,7 +70,8 @@ TEST_F(PstLmTabTest, CaptureWithoutAMeterKeepsTheMeasurement) {
     FlickerAnalyser* before = frame->tank().analyser();
     ASSERT_TRUE(before);
     Button("pstCaptureButton")->click();
-    EXPECT_EQ(prompter.messages, QStringList{"No device is connected!"});
+    EXPECT_EQ(prompter.messages, QStringList{"No meter is connected."});
+    EXPECT_EQ(prompter.kinds, QList{Prompter::Kind::Refusal});
     EXPECT_EQ(frame->tank().analyser(), before);
     EXPECT_FALSE(frame->pstLmTab().running());
 }
