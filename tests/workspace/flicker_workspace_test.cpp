@@ -250,7 +250,7 @@ TEST_F(WorkspaceTest, FigureNamesFromTheConfigurationFileAndNoneRowsPack) {
     auto a = CreateAnalyser(1024, 1024, 100, 1000);
     a->fundamentalHz = 50.0f;
     frame->LayoutFigureRows(a.get());
-    EXPECT_EQ(frame->figureRows().Value(2), "50");
+    EXPECT_EQ(frame->figureRows().Value(2), "50 Hz");
     EXPECT_EQ(frame->figureRows().Value(3), "");  // "Frequency" is no figure name
 }
 

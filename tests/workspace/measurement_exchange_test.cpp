@@ -102,7 +102,7 @@ TEST_F(ExchangeTest, ALoadedFileShowsItsOwnFigures) {
     for (int row = 0; row < 7; ++row) figures << frame->figureRows().Value(row);
     // contrast 53.553689, contrast dB -2.712106, RMS % 17.678784, RMS dB -7.525476,
     // JEITA % 0.061316, JEITA dB -64.248474, VESA % 0.086714
-    EXPECT_EQ(figures, (QStringList{"53.55%", "-2.7121", "17.68%", "-7.5255", "0.0613%", "-64.25", "0.0867%"}));
+    EXPECT_EQ(figures, (QStringList{"53.55%", "-2.7121 dB", "17.68%", "-7.5255 dB", "0.0613%", "-64.25 dB", "0.0867%"}));
     // Spectrum lines 0 Hz 1.199979 and 100 Hz 0.299611.
     QStringList strongest;
     for (int row = 0; row < 2; ++row)
