@@ -6,7 +6,9 @@
 #include "ui/notice_banner.h"
 #include "workspace/option_tab.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QHeaderView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -407,6 +409,29 @@ TEST_F(WorkspaceTest, SpectrumRangeShowsTheBinsWithinIt) {
     EXPECT_EQ(prompter.messages, QStringList{"Highest frequency shown (Hz): 'x' is not a whole number."});
 }
 
+// Each button stands for its action: the action runs the command, and disabling it disables
+// every button of the command (a PstLM run disables them all at once). The icon buttons say what
+// they do.
+TEST_F(WorkspaceTest, ButtonsAndActionsAreOneCommand) {
+    Attach(Lamp());
+    frame->actions().startStop->trigger();
+    EXPECT_TRUE(frame->capturing());
+    EXPECT_EQ(frame->startStopButton->text(), "Stop");
+    frame->startStopButton->click();
+    EXPECT_FALSE(frame->capturing());
+    frame->actions().darkCalibration->setEnabled(false);
+    EXPECT_FALSE(Button("darkCalibrationButton")->isEnabled());
+    EXPECT_FALSE(Button("pstDarkCalibrationButton")->isEnabled());
+    frame->actions().darkCalibration->setEnabled(true);
+    EXPECT_TRUE(Button("pstDarkCalibrationButton")->isEnabled());
+    for (const char* name : {"loadButton", "saveButton", "reportButton", "figureChoiceButton"})
+        EXPECT_FALSE(Button(name)->toolTip().isEmpty()) << name;
+    EXPECT_EQ(Button("saveButton")->toolTip(), "Save the measurement on show as a data file");
+    QStringList header;
+    for (int column = 0; column < 3; ++column) header << frame->frequencyList->horizontalHeaderItem(column)->text();
+    EXPECT_EQ(header, (QStringList{"Frequency (Hz)", "Amplitude (V)", "Amplitude (%)"}));
+}
+
 TEST_F(WorkspaceTest, FftJeitaSwitch) {
     frame->spectrumModeSwitch->click();
     EXPECT_EQ(frame->spectrumModeSwitch->text(), "JEITA");
@@ -415,6 +440,13 @@ TEST_F(WorkspaceTest, FftJeitaSwitch) {
     frame->spectrumModeSwitch->click();
     EXPECT_EQ(frame->spectrumModeSwitch->text(), "FFT");
     EXPECT_FALSE(frame->spectrumPanel->isHidden());
+    frame->actions().showJeita->trigger();  // the View menu's entry does the same
+    EXPECT_FALSE(frame->spectrumModeSwitch->isChecked());
+    EXPECT_TRUE(frame->spectrumPanel->isHidden());
+    frame->actions().showFrequencyList->trigger();
+    EXPECT_FALSE(frame->frequencyListCheck->isChecked());
+    frame->actions().showTimeWave->trigger();
+    EXPECT_TRUE(frame->timeWavePanel->isHidden());
 }
 
 }  // namespace
