@@ -39,7 +39,7 @@ MainMenus::MainMenus(QMainWindow& window, WorkspaceActions& a, Commands commands
     file->addAction(a.exportReport);
     file->addSeparator();
     quitAction = WindowCommand(window, "quitAction", "&Quit", [this] { commands_.quit(); });
-    quitAction->setShortcuts(QKeySequence::Quit);
+    quitAction->setShortcut(Qt::CTRL | Qt::Key_Q);  // not every platform names a standard key for it
     file->addAction(quitAction);
 
     QMenu* measure = bar->addMenu("&Measure");

@@ -1,17 +1,11 @@
 // The main window with a simulated bridge: mounting and unmounting as meters come and go.
 #include "shell/main_window.h"
 
-#include "device/simulation/simulated_bridge.h"
 #include "device/view/device_status_view.h"
-#include "device/virtual_clock.h"
+#include "main_window_fixture.h"
 #include "shell/single_instance.h"
 #include "ui/notice_banner.h"
 #include "ui/skin.h"
-#include "support/eventually.h"
-#include "support/manual_timer.h"
-#include "support/recording_prompter.h"
-#include "support/test_files.h"
-#include "workspace/flicker_workspace.h"
 #include "workspace/option_tab.h"
 #include "workspace/pstlm_tab.h"
 
@@ -33,62 +27,9 @@ namespace quavix {
 namespace {
 
 using testing::Eventually;
-
-SimulatedMeterConfig Meter(const std::string& bridgeSerial, const std::string& meterSerial) {
-    SimulatedMeterConfig c;
-    c.bridgeSerial = bridgeSerial;
-    c.meterSerial = meterSerial;
-    return c;
-}
-
-// A TX4-A: no shutter of its own, so every mount asks for a dark calibration.
-SimulatedMeterConfig ShutterlessMeter() {
-    SimulatedMeterConfig c = Meter("BR-1", "QX-0001");
-    c.modelCode = 0xA3;
-    c.light.dcVolts = 1.0;
-    return c;
-}
-
-class MainWindowTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        setenv("XDG_CONFIG_HOME", scratch.path().c_str(), 1);
-        auto manual = std::make_unique<testing::ManualTimer>();
-        pacer = manual.get();
-        window = std::make_unique<MainWindow>(list, prompter, std::move(manual), MainWindow::Options{.startMonitor = false});
-    }
-    void TearDown() override { window.reset(); }
-    // One monitor poll and one tick of the window's timer.
-    void Tick() {
-        list.MonitorPoll();
-        window->MountTimerTick();
-    }
-    QString DeviceNameText() const { return window->workspace->deviceNameLabel->text(); }
-    FlickerWorkspace& Workspace() const { return *window->workspace; }
-    // One tick of the capture pacer and the worker's capture after it.
-    void FireAndWaitForCapture() {
-        CaptureEngine& engine = Workspace().captureEngine();
-        ASSERT_TRUE(Eventually([&] { return engine.running() && pacer->active(); }));
-        const auto before = engine.captureCount();
-        ASSERT_TRUE(pacer->Fire());
-        ASSERT_TRUE(Eventually([&] { return engine.captureCount() > before; }));
-    }
-    // The mounted meter's capture is under way and waits on the meter until it is cancelled.
-    void StartACaptureThatNeverEnds(SimulatedMeter& meter) {
-        meter.SetFaults({.staysBusy = true});
-        ASSERT_TRUE(Eventually([&] { return Workspace().captureEngine().running() && pacer->active(); }));
-        ASSERT_TRUE(pacer->Fire());
-        ASSERT_TRUE(Eventually([&] { return window->mountedDevice()->busy > 0; }));
-    }
-
-    const testing::ScratchDirectory scratch{"window"};  ///< XDG_CONFIG_HOME of the test
-    VirtualClock clock;
-    SimulatedBridge bridge{clock};
-    DeviceList list{bridge, clock};
-    testing::RecordingPrompter prompter;
-    testing::ManualTimer* pacer = nullptr;
-    std::unique_ptr<MainWindow> window;
-};
+using testing::Meter;
+using testing::ShutterlessMeter;
+using MainWindowTest = testing::MainWindowTest;
 
 TEST_F(MainWindowTest, AMeterPluggedInIsMountedAndPulledOutUnmounted) {
     EXPECT_EQ(window->windowTitle(), "Quavix");
