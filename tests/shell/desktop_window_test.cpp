@@ -263,6 +263,19 @@ TEST_F(DesktopWindowTest, AFileDroppedOnTheWindowIsOpened) {
     EXPECT_EQ(window->windowTitle(), "tank_1024.xls \u2014 Quavix");
 }
 
+// What a second copy of the program asks: the window comes to the front, with the file open.
+TEST_F(DesktopWindowTest, ASecondCopysRequestBringsTheWindowToTheFrontWithItsFile) {
+    window->showMinimized();
+    QApplication::processEvents();
+    window->ActivateFor(kData + "tank_1024.xlsx");
+    EXPECT_FALSE(window->isMinimized());
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->windowTitle(), "tank_1024.xlsx \u2014 Quavix");
+    EXPECT_EQ(Workspace().controlPages->currentIndex(), 0);
+    window->ActivateFor(QString());  // only to the front: what is on show stays
+    EXPECT_EQ(window->windowTitle(), "tank_1024.xlsx \u2014 Quavix");
+}
+
 // The first window is centred on the screen; a later one comes back where the last was left,
 // at its size.
 TEST_F(DesktopWindowTest, TheWindowStartsCentredAndThenWhereItWasLeft) {

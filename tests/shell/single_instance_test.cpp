@@ -1,0 +1,115 @@
+// One copy of the program per user. The second copy is the real program, started as a process
+// while this test holds the first copy's place: it must hand its file over and end, without ever
+// reaching for the USB bus.
+#include "shell/single_instance.h"
+
+#include "support/eventually.h"
+#include "support/qstring_printer.h"
+#include "support/test_files.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+#include <unistd.h>
+
+namespace quavix {
+namespace {
+
+using testing::Eventually;
+
+class SingleInstanceTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // As the system makes it: the user's own.
+        std::filesystem::permissions(runtime.path(), std::filesystem::perms::owner_all);
+        setenv("XDG_RUNTIME_DIR", runtime.path().c_str(), 1);
+    }
+
+    // Runs the program as a second copy and waits until it has ended, answering it meanwhile.
+    QProcess& RunSecondCopy(const QStringList& arguments) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("QT_QPA_PLATFORM", "offscreen");
+        environment.insert("XDG_RUNTIME_DIR", QString::fromStdString(runtime.path().string()));
+        environment.insert("XDG_CONFIG_HOME", QString::fromStdString(runtime.path().string()));
+        second.setProcessEnvironment(environment);
+        second.setWorkingDirectory(QUAVIX_TEST_DATA);
+        second.start(QUAVIX_PROGRAM, arguments);
+        const bool ended = Eventually([&] {
+            QApplication::processEvents();
+            return second.state() == QProcess::NotRunning;
+        });
+        if (!ended) second.kill();
+        EXPECT_TRUE(ended);
+        return second;
+    }
+
+    const testing::ScratchDirectory runtime{"instance"};
+    QProcess second;
+};
+
+// The file is named relative to the second copy's folder and reaches the first as a whole path.
+// A USB ID that cannot be read would end a copy that opens the bus with an error: the second
+// copy never reads it.
+TEST_F(SingleInstanceTest, ASecondCopyHandsItsFileToTheFirstAndEnds) {
+    const auto first = SingleInstance::Claim(SingleInstance::kName);
+    ASSERT_TRUE(first);
+    EXPECT_FALSE(SingleInstance::Claim(SingleInstance::kName));
+    QStringList requests;
+    first->requested = [&](const QString& file) { requests << file; };
+    QProcess& ended = RunSecondCopy({"--usb-id", "not-an-id", "tank_1024.xls"});
+    EXPECT_EQ(ended.exitCode(), 0);
+    EXPECT_EQ(QString::fromLocal8Bit(ended.readAllStandardError()), "");
+    ASSERT_TRUE(Eventually([&] {
+        QApplication::processEvents();
+        return !requests.isEmpty();
+    }));
+    EXPECT_EQ(requests, QStringList{QUAVIX_TEST_DATA "/tank_1024.xls"});
+
+    requests.clear();
+    EXPECT_EQ(RunSecondCopy({}).exitCode(), 0);  // no file: the first only comes to the front
+    ASSERT_TRUE(Eventually([&] {
+        QApplication::processEvents();
+        return !requests.isEmpty();
+    }));
+    EXPECT_EQ(requests, QStringList{QString()});
+}
+
+// A copy that ended abruptly leaves its socket behind; the lock alone says who is first, so the
+// next first copy takes the socket's place and is reached through it.
+TEST_F(SingleInstanceTest, TheSocketOfACopyThatDiedIsReplaced) {
+    const std::string socket = runtime.path() / ("CorvidPosAP-" + std::to_string(::getuid()) + ".socket");
+    std::ofstream(socket) << "left behind";
+    const auto first = SingleInstance::Claim(SingleInstance::kName);
+    ASSERT_TRUE(first);
+    QString handed;
+    first->requested = [&](const QString& file) { handed = file; };
+    std::atomic<int> delivered{-1};
+    std::thread later([&] { delivered = SingleInstance::HandOver(SingleInstance::kName, "/data/a b\nc.xls", std::chrono::seconds(60)); });
+    const bool answered = Eventually([&] {
+        QApplication::processEvents();
+        return delivered >= 0 && !handed.isEmpty();
+    });
+    later.join();
+    ASSERT_TRUE(answered);
+    EXPECT_EQ(delivered, 1);
+    EXPECT_EQ(handed, "/data/a b\nc.xls");  // any name comes through whole
+}
+
+// The first copy holds the lock but does not answer: the later copy gives up after its wait.
+TEST_F(SingleInstanceTest, AFirstCopyThatDoesNotAnswerIsGivenUpOn) {
+    const auto lock = SingleInstanceLock::Acquire(SingleInstance::kName);
+    ASSERT_TRUE(lock);
+    EXPECT_FALSE(SingleInstance::Claim(SingleInstance::kName));
+    EXPECT_FALSE(SingleInstance::HandOver(SingleInstance::kName, QString(), std::chrono::milliseconds(100)));
+}
+
+}  // namespace
+}  // namespace quavix
