@@ -11,6 +11,11 @@ PstLmWorker::PstLmWorker(CaptureFunction capture, SettleFunction settle,
     worker_ = std::thread([this] { Execute(); });
 }
 
+PstLmWorker::PstLmWorker(CaptureFunction capture, std::function<void(const PstLmResult&)> onResult)
+    : PstLmWorker(
+          std::move(capture), [](int, std::chrono::nanoseconds, const std::atomic<bool>&) { return false; },
+          std::move(onResult)) {}
+
 PstLmWorker::~PstLmWorker() {
     ending_ = true;
     cancel_ = true;

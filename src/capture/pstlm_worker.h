@@ -49,6 +49,9 @@ public:
     static constexpr std::chrono::seconds kSettleMargin{20};
 
     PstLmWorker(CaptureFunction capture, SettleFunction settle, std::function<void(const PstLmResult&)> onResult);
+    /// For a requester that never cancels (the command line): a cancel would find the meter not
+    /// waited for.
+    PstLmWorker(CaptureFunction capture, std::function<void(const PstLmResult&)> onResult);
     /// Cancels the measurement the worker may be running (no result is handed over) and ends it.
     ~PstLmWorker();
     PstLmWorker(const PstLmWorker&) = delete;

@@ -15,9 +15,12 @@
 #include "workspace/meter_messages.h"
 #include "workspace/pstlm_tab.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QKeyEvent>
 #include <QCloseEvent>
 #include <QDropEvent>
 #include <QLabel>
@@ -91,9 +94,22 @@ MainWindow::MainWindow(DeviceList& devices, Prompter& prompter, std::unique_ptr<
     geometryTimer_->setInterval(kGeometryDelayMs);
     connect(geometryTimer_, &QTimer::timeout, this, [this] { UserSettings().SetWindowGeometry(saveGeometry()); });
     PlaceWindow();
+    qApp->installEventFilter(this);
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow() { qApp->removeEventFilter(this); }
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    // Space starts and stops the capture, except where it means something of its own: a focused
+    // button or check box is pressed with it, a list opens with it (an edit takes it as text
+    // without being asked).
+    if (event->type() == QEvent::ShortcutOverride && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space &&
+        static_cast<QKeyEvent*>(event)->modifiers() == Qt::NoModifier &&
+        (qobject_cast<QAbstractButton*>(watched) || qobject_cast<QComboBox*>(watched) ||
+         qobject_cast<QAbstractItemView*>(watched)))
+        event->accept();
+    return QMainWindow::eventFilter(watched, event);
+}
 
 void MainWindow::PlaceWindow() {
     if (restoreGeometry(UserSettings().WindowGeometry())) return;

@@ -187,7 +187,9 @@ TEST_F(DesktopWindowTest, TheMenusHoldEveryCommandWithItsShortcut) {
                           Case{"&Help", "&About Quavix", nullptr, {}}}) {
         QAction* entry = Entry(c.menu, c.entry);
         ASSERT_TRUE(entry) << c.entry;
-        if (c.action) EXPECT_EQ(entry, c.action) << c.entry;
+        if (c.action) {
+            EXPECT_EQ(entry, c.action) << c.entry;
+        }
         EXPECT_EQ(entry->shortcuts(), c.keys) << c.entry;
     }
     EXPECT_TRUE(Entry("&File", "Open &Recent"));
@@ -212,6 +214,14 @@ TEST_F(DesktopWindowTest, ShortcutsStartAndStopTheCaptureAndOpenTheDialogs) {
     QTest::keyClick(cutoff, Qt::Key_Space);
     EXPECT_FALSE(Workspace().capturing());
     EXPECT_EQ(cutoff->text(), "ignore ");
+
+    // A focused check box takes its Space itself.
+    QCheckBox* automatic = Workspace().autoConnectionCheck;
+    Workspace().controlPages->setCurrentIndex(2);
+    automatic->setFocus();
+    QTest::keyClick(automatic, Qt::Key_Space);
+    EXPECT_FALSE(automatic->isChecked());
+    EXPECT_FALSE(Workspace().capturing());
 
     QTest::keyClick(window.get(), Qt::Key_O, Qt::ControlModifier);
     ASSERT_TRUE(prompter.lastOpen);
