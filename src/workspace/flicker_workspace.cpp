@@ -54,14 +54,15 @@ FlickerWorkspace::FlickerWorkspace(const QString& title, DeviceList& devices, Pr
     figureChoiceDialog = new FigureChoiceDialog(prompter_, this);
     figureChoiceDialog->hide();
 
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
+    // The banner runs above the charts, which give it room; the control column keeps its height.
+    auto* split = new QHBoxLayout(this);
+    split->setContentsMargins(0, 0, 0, 0);
+    auto* chartColumn = new QVBoxLayout;
     banner = new NoticeBanner;
-    column->addWidget(banner);
-    auto* split = new QHBoxLayout;
-    split->addWidget(BuildChartArea(), 1);
+    chartColumn->addWidget(banner);
+    chartColumn->addWidget(BuildChartArea(), 1);
+    split->addLayout(chartColumn, 1);
     split->addWidget(BuildControlColumn(title));
-    column->addLayout(split, 1);
     // The shortcuts work in the workspace alone too; the main window's menus hold the same actions.
     addActions({actions_.open, actions_.saveAs, actions_.exportReport, actions_.startStop, actions_.cancelPstLm});
 

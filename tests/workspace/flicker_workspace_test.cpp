@@ -429,7 +429,7 @@ TEST_F(WorkspaceTest, ButtonsAndActionsAreOneCommand) {
     EXPECT_EQ(Button("saveButton")->toolTip(), "Save the measurement on show as a data file");
     QStringList header;
     for (int column = 0; column < 3; ++column) header << frame->frequencyList->horizontalHeaderItem(column)->text();
-    EXPECT_EQ(header, (QStringList{"Frequency (Hz)", "Amplitude (V)", "Amplitude (%)"}));
+    EXPECT_EQ(header, (QStringList{"Frequency\n(Hz)", "Amplitude\n(V)", "Amplitude\n(%)"}));
 }
 
 TEST_F(WorkspaceTest, FftJeitaSwitch) {
