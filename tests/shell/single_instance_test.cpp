@@ -15,6 +15,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdlib>
+#include <optional>
+#include <string>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -30,7 +33,15 @@ protected:
     void SetUp() override {
         // As the system makes it: the user's own.
         std::filesystem::permissions(runtime.path(), std::filesystem::perms::owner_all);
+        if (const char* old = std::getenv("XDG_RUNTIME_DIR")) previousRuntime = old;
         setenv("XDG_RUNTIME_DIR", runtime.path().c_str(), 1);
+    }
+    // The folder goes with the test: later tests find the one they had.
+    void TearDown() override {
+        if (previousRuntime)
+            setenv("XDG_RUNTIME_DIR", previousRuntime->c_str(), 1);
+        else
+            unsetenv("XDG_RUNTIME_DIR");
     }
 
     // Runs the program as a second copy and waits until it has ended, answering it meanwhile.
@@ -52,6 +63,7 @@ protected:
     }
 
     const testing::ScratchDirectory runtime{"instance"};
+    std::optional<std::string> previousRuntime;
     QProcess second;
 };
 
