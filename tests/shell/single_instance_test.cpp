@@ -9,8 +9,6 @@
 
 #include <QApplication>
 #include <QFile>
-#include <QProcess>
-#include <QProcessEnvironment>
 
 #include <gtest/gtest.h>
 
@@ -21,6 +19,12 @@
 #include <filesystem>
 #include <fstream>
 #include <thread>
+#include <vector>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace quavix {
@@ -44,27 +48,51 @@ protected:
             unsetenv("XDG_RUNTIME_DIR");
     }
 
-    // Runs the program as a second copy and waits until it has ended, answering it meanwhile.
-    QProcess& RunSecondCopy(const QStringList& arguments) {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("QT_QPA_PLATFORM", "offscreen");
-        environment.insert("XDG_RUNTIME_DIR", QString::fromStdString(runtime.path().string()));
-        environment.insert("XDG_CONFIG_HOME", QString::fromStdString(runtime.path().string()));
-        second.setProcessEnvironment(environment);
-        second.setWorkingDirectory(QUAVIX_TEST_DATA);
-        second.start(QUAVIX_PROGRAM, arguments);
+    struct Ended {
+        int status = -1;     ///< the exit status, -1 when it did not end normally
+        std::string errors;  ///< what it printed on its standard error
+    };
+
+    // Runs the program as a second copy from the test data folder and waits until it has ended,
+    // answering it meanwhile. posix_spawn starts no thread in the child, which the thread
+    // sanitizer would not allow after the fork of this many-threaded test.
+    Ended RunSecondCopy(std::vector<std::string> arguments) {
+        const std::string folder = runtime.path().string();
+        const std::string errors = folder + "/second.err";
+        std::vector<std::string> environment;
+        for (char** entry = environ; *entry; ++entry) environment.emplace_back(*entry);
+        for (const char* name : {"QT_QPA_PLATFORM=offscreen", "XDG_RUNTIME_DIR=", "XDG_CONFIG_HOME="})
+            environment.push_back(std::string(name) + (std::string(name).back() == '=' ? folder : ""));
+        arguments.insert(arguments.begin(), QUAVIX_PROGRAM);
+        std::vector<char*> argv, envp;
+        for (std::string& a : arguments) argv.push_back(a.data());
+        for (std::string& e : environment) envp.push_back(e.data());
+        argv.push_back(nullptr);
+        envp.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addchdir_np(&actions, QUAVIX_TEST_DATA);
+        posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        pid_t child = -1;
+        const int spawned = posix_spawn(&child, QUAVIX_PROGRAM, &actions, nullptr, argv.data(), envp.data());
+        posix_spawn_file_actions_destroy(&actions);
+        EXPECT_EQ(spawned, 0);
+        if (spawned != 0) return {};
+        int status = 0;
         const bool ended = Eventually([&] {
             QApplication::processEvents();
-            return second.state() == QProcess::NotRunning;
+            return ::waitpid(child, &status, WNOHANG) == child;
         });
-        if (!ended) second.kill();
+        if (!ended) {
+            ::kill(child, SIGKILL);
+            ::waitpid(child, &status, 0);
+        }
         EXPECT_TRUE(ended);
-        return second;
+        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, testing::ReadWholeFile(errors)};
     }
 
     const testing::ScratchDirectory runtime{"instance"};
     std::optional<std::string> previousRuntime;
-    QProcess second;
 };
 
 // The file is named relative to the second copy's folder and reaches the first as a whole path.
@@ -76,9 +104,9 @@ TEST_F(SingleInstanceTest, ASecondCopyHandsItsFileToTheFirstAndEnds) {
     EXPECT_FALSE(SingleInstance::Claim(SingleInstance::kName));
     QStringList requests;
     first->requested = [&](const QString& file) { requests << file; };
-    QProcess& ended = RunSecondCopy({"--usb-id", "not-an-id", "tank_1024.xls"});
-    EXPECT_EQ(ended.exitCode(), 0);
-    EXPECT_EQ(QString::fromLocal8Bit(ended.readAllStandardError()), "");
+    const Ended ended = RunSecondCopy({"--usb-id", "not-an-id", "tank_1024.xls"});
+    EXPECT_EQ(ended.status, 0);
+    EXPECT_EQ(ended.errors, "");
     ASSERT_TRUE(Eventually([&] {
         QApplication::processEvents();
         return !requests.isEmpty();
@@ -86,7 +114,7 @@ TEST_F(SingleInstanceTest, ASecondCopyHandsItsFileToTheFirstAndEnds) {
     EXPECT_EQ(requests, QStringList{QUAVIX_TEST_DATA "/tank_1024.xls"});
 
     requests.clear();
-    EXPECT_EQ(RunSecondCopy({}).exitCode(), 0);  // no file: the first only comes to the front
+    EXPECT_EQ(RunSecondCopy({}).status, 0);  // no file: the first only comes to the front
     ASSERT_TRUE(Eventually([&] {
         QApplication::processEvents();
         return !requests.isEmpty();
