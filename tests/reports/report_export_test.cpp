@@ -79,6 +79,26 @@ int PixelsOf(const QImage& image, QRgb colour) {
     return n;
 }
 
+// The form's texts, confirmed with OK, are offered again by the form of the next run of the
+// program; the date is always today's.
+TEST_F(ReportExportTest, TheFormsTextsComeBackInTheNextRun) {
+    Measure();
+    ReportInformationForm& form = exporter->form();
+    form.inspectorEdit->setText("Ann Lee");
+    form.lightSourceEdit->setText("LED downlight, 12 W");
+    form.mailEdit->setText("lab@example.org");
+    form.memoEdit->setPlainText("Dimmer at 100 %\nMeasured at 50 cm");
+    form.okButton->click();
+    const ReportInformationForm later;
+    const ReportInformation information = later.information();
+    EXPECT_EQ(information.inspector, "Ann Lee");
+    EXPECT_EQ(information.lightSource, "LED downlight, 12 W");
+    EXPECT_EQ(information.mail, "lab@example.org");
+    EXPECT_EQ(information.memo, "Dimmer at 100 %\nMeasured at 50 cm");
+    EXPECT_EQ(information.company, "");
+    EXPECT_EQ(information.date, QDate::currentDate().toString("yyyy/MM/dd"));
+}
+
 TEST_F(ReportExportTest, ExportWritesTheThreeChartsEvenWithTheJeitaViewHidden) {
     Measure();
     ASSERT_TRUE(workspace->charts().jeitaChart()->isHidden());
