@@ -75,9 +75,10 @@ int main(int argc, char** argv) {
 
     // One copy per user. A later copy hands its file to the first and ends before it has touched
     // the USB bus or started a monitor that would open the first copy's meters.
-    const std::unique_ptr<quavix::SingleInstance> instance = quavix::SingleInstance::Claim(quavix::SingleInstance::kName);
+    using quavix::SingleInstance;
+    const std::unique_ptr<SingleInstance> instance = SingleInstance::Claim(SingleInstance::kName);
     if (!instance) {
-        if (quavix::SingleInstance::HandOver(quavix::SingleInstance::kName, file, std::chrono::seconds(10))) return 0;
+        if (SingleInstance::HandOver(SingleInstance::kName, file, std::chrono::seconds(10))) return 0;
         std::fprintf(stderr, "quavix: another copy of Quavix runs but does not answer\n");
         return 1;
     }

@@ -31,7 +31,8 @@ MainMenus::MainMenus(QMainWindow& window, WorkspaceActions& a, Commands commands
     recentMenu = file->addMenu("Open &Recent");
     recentMenu->setObjectName("recentMenu");
     // A run that holds the meter refuses loads: so do the recent files.
-    QObject::connect(a.open, &QAction::changed, recentMenu, [this, open = a.open] { recentMenu->setEnabled(open->isEnabled()); });
+    QObject::connect(a.open, &QAction::changed, recentMenu,
+                     [this, open = a.open] { recentMenu->setEnabled(open->isEnabled()); });
     QObject::connect(recentMenu, &QMenu::aboutToShow, recentMenu, [this] { FillRecentMenu(); });
     FillRecentMenu();
     file->addSeparator();

@@ -76,7 +76,8 @@ MainWindow::MainWindow(DeviceList& devices, Prompter& prompter, std::unique_ptr<
                     prompter_.ShowInformation(
                         "About Quavix",
                         QString("<h3>Quavix %1</h3><p>Flicker measurement with a USB light meter.</p>"
-                                "<p><a href=\"https://quavix.example.org\" style=\"color: %2\">quavix.example.org</a></p>"
+                                "<p><a href=\"https://quavix.example.org\" style=\"color: %2\">"
+                                "quavix.example.org</a></p>"
                                 "<p>Licensed under the GNU General Public License, version 3 or later.</p>")
                             .arg(QApplication::applicationVersion(), kLinkColour));
                 },
@@ -153,9 +154,9 @@ void MainWindow::ReportEscapedException(const QString& what) {
     const ShownMeasurement& shown = workspace->shown();
     if (shown.unsaved() && workspace->tank().analyser()) {
         const RecoveryResult written = WriteRecoveryFile(workspace->tank());
-        text += written.path.isEmpty()
-                    ? "\nThe unsaved measurement on show could not be written to a recovery file: " + written.problem + "."
-                    : "\nThe unsaved measurement on show has been written to " + written.path + ".";
+        text += written.path.isEmpty() ? "\nThe unsaved measurement on show could not be written to a recovery file: " +
+                                             written.problem + "."
+                                       : "\nThe unsaved measurement on show has been written to " + written.path + ".";
     }
     prompter_.ShowError(text);
 }

@@ -20,7 +20,8 @@ RecoveryResult WriteRecoveryFile(const CurrentMeasurement& measurement) {
     const QString name = "recovered-" + QDateTime::currentDateTime().toString("yyyy-MM-dd_HH-mm-ss") + ".xls";
     QString path = QDir(folder).filePath(name);
     // Two failures within a second each keep their own file.
-    for (int n = 2; QFile::exists(path); ++n) path = QDir(folder).filePath(QString(name).replace(".xls", QString("-%1.xls").arg(n)));
+    for (int n = 2; QFile::exists(path); ++n)
+        path = QDir(folder).filePath(QString(name).replace(".xls", QString("-%1.xls").arg(n)));
     const SaveResult saved = SaveMeasurementFile(measurement, QFile::encodeName(path).toStdString());
     if (!saved) return {QString(), QString::fromLocal8Bit(saved.problem.c_str())};
     return {path, QString()};

@@ -26,7 +26,8 @@ DarkCalibration::DarkCalibration(FlickerWorkspace& workspace, DeviceList& device
 void DarkCalibration::Offer() {
     const std::shared_ptr<DeviceRecord> meter = workspace_.device();
     if (meter->hasShutter) return;  // such a meter darkens itself when it needs to
-    if (!prompter_.AskYesNo("Dark Calibration", "Start the dark calibration?") || !workspace_.StillAttached(meter)) return;
+    if (!prompter_.AskYesNo("Dark Calibration", "Start the dark calibration?") || !workspace_.StillAttached(meter))
+        return;
     if (const auto block = workspace_.ApplySettings()) Calibrate(meter, *block);
 }
 
@@ -37,7 +38,8 @@ void DarkCalibration::ButtonClicked() {
     // The offsets are read through an analyser made for the current settings.
     const auto block = workspace_.ApplySettings();
     if (!block) return;  // the user has been told what is wrong
-    if (!prompter_.AskYesNo("Dark Calibration", "Start the dark calibration?") || !workspace_.StillAttached(meter)) return;
+    if (!prompter_.AskYesNo("Dark Calibration", "Start the dark calibration?") || !workspace_.StillAttached(meter))
+        return;
     Calibrate(meter, *block);
 }
 

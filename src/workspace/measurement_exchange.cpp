@@ -67,7 +67,8 @@ void MeasurementExchange::SaveClicked() {
         const BusyCursor writing;
         saved = SaveMeasurementFile(workspace_.tank(), LocalPath(path));
     }
-    if (!saved) return prompter_.ShowError("Unable to write " + path + ": " + QString::fromLocal8Bit(saved.problem.c_str()));
+    if (!saved)
+        return prompter_.ShowError("Unable to write " + path + ": " + QString::fromLocal8Bit(saved.problem.c_str()));
     settings.RememberFolderOf(kDataFolder, path);
     settings.AddRecentFile(path);
     workspace_.MarkShownSaved(path);

@@ -24,7 +24,9 @@ constexpr int kProgressSeconds = PstLmTab::kCaptureSeconds + 15;
 
 QString TwoDigits(int value) { return QString("%1").arg(value, 2, 10, QChar('0')); }
 // "0:01:14"
-QString Clock(int seconds) { return QString("%1:%2:%3").arg(seconds / 3600).arg(TwoDigits(seconds / 60 % 60), TwoDigits(seconds % 60)); }
+QString Clock(int seconds) {
+    return QString("%1:%2:%3").arg(seconds / 3600).arg(TwoDigits(seconds / 60 % 60), TwoDigits(seconds % 60));
+}
 // "3:00"
 QString Minutes(int seconds) { return QString("%1:%2").arg(seconds / 60).arg(TwoDigits(seconds % 60)); }
 
