@@ -21,10 +21,12 @@ namespace {
 // Answers nothing: the step asks no questions while the meter works.
 class SilentPrompter final : public quavix::Prompter {
 public:
-    void ShowMessage(const QString&) override {}
+    void Tell(Kind, const QString&) override {}
+    void ShowInformation(const QString&, const QString&) override {}
     bool AskYesNo(const QString&, const QString&) override { return false; }
-    QString AskOpenFileName(const QString&, const QString&) override { return {}; }
-    QString AskSaveFileName(const QString&, const QString&) override { return {}; }
+    bool AskReplace(const QString&) override { return false; }
+    QString AskOpenFile(const quavix::OpenQuestion&) override { return {}; }
+    quavix::SaveAnswer AskSaveFile(const quavix::SaveQuestion&) override { return {}; }
 };
 
 // Never ticks: the benchmark hands the filled block over itself.

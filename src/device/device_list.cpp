@@ -205,6 +205,11 @@ bool DeviceList::CaptureFlicker(int slot, bool autoGain, int gainIndex, FlickerA
     return ok;
 }
 
+bool DeviceList::AwaitReady(int slot, std::chrono::nanoseconds longest, const std::atomic<bool>* cancel) {
+    const BusyScope record = AcquireSlot(slot, cancel);
+    return record && WaitIdleWithin(*record, longest);
+}
+
 std::optional<std::vector<std::string>> DeviceList::AttachedSerials() {
     const int count = transport_.DeviceCount();
     if (count < 0) return std::nullopt;

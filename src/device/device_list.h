@@ -76,6 +76,11 @@ public:
     bool CaptureFlicker(int slot, bool autoGain, int gainIndex, FlickerAnalyser& analyser,
                         const std::atomic<bool>* cancel = nullptr);
 
+    /// Waits until the meter has finished what it was last asked to do (a capture the caller gave
+    /// up, which the meter cannot be told to stop), at most `longest`; false when it did not
+    /// report ready in that time, failed, or `cancel` was raised.
+    bool AwaitReady(int slot, std::chrono::nanoseconds longest, const std::atomic<bool>* cancel = nullptr);
+
     /// One poll: closes meters that are gone, then opens meters that arrived. The monitor thread
     /// runs it every interval; tests may run it directly.
     void MonitorPoll();

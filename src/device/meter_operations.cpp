@@ -34,6 +34,18 @@ bool WaitReady(DeviceRecord& d, std::uint32_t budget, std::chrono::microseconds 
     return true;
 }
 
+bool WaitIdleWithin(DeviceRecord& d, std::chrono::nanoseconds longest) {
+    const auto deadline = d.clock.Now() + longest;
+    for (;;) {
+        if (d.CancelRequested()) return false;
+        const auto status = ReadStatus(d);
+        if (!status) return false;
+        if (*status != 1) return true;
+        if (d.clock.Now() >= deadline) return false;
+        d.clock.Wait(kMeasurePause);
+    }
+}
+
 bool StartMeasurement(DeviceRecord& d, std::uint32_t mode, std::uint32_t timeSetting, std::uint32_t reservedWord,
                       std::uint32_t flagWord) {
     const bool shortForm = d.protocolVersion <= 0x0102 || (d.modelName == "TX4-C" && FirmwareNumber(d) < 10107);

@@ -26,6 +26,10 @@ inline constexpr std::int32_t kMaxSpectralPoints = 1024;
 /// (budget, divided by 30 for model codes 0xBx) runs out or the operation is cancelled
 /// (DeviceRecord::CancelRequested, checked before every poll). A pause follows every status read.
 bool WaitReady(DeviceRecord& device, std::uint32_t budget, std::chrono::microseconds longPause);
+/// Polls the status, kMeasurePause apart, until the meter is idle: false when a status read
+/// fails, the operation is cancelled or the meter is still busy after `longest` of the clock's
+/// time. For a meter left working by a cancelled operation, before it is used again.
+bool WaitIdleWithin(DeviceRecord& device, std::chrono::nanoseconds longest);
 /// The short measure form for protocol 0x0102 and older and for a "TX4-C" before firmware
 /// 1.1.7 (no wait); otherwise the extended form followed by WaitReady.
 bool StartMeasurement(DeviceRecord& device, std::uint32_t mode, std::uint32_t timeSetting,

@@ -9,7 +9,6 @@
 #include <QLabel>
 #include <QPushButton>
 
-
 namespace quavix {
 
 namespace {
@@ -33,26 +32,26 @@ void ReportExport::Export() {
     // The charts go to the folder now and the figures are composed later, when the form's OK is
     // pressed: in between, a capture may replace the measurement on show. The page is made of
     // this one measurement, whatever happens meanwhile.
-    if (!workspace_.tank().measured()) return prompter_.ShowMessage(kNoMeasurement);
+    if (!workspace_.tank().measured()) return prompter_.ShowRefusal(kNoMeasurement);
     auto measurement = workspace_.tank().Snapshot();
-    if (!measurement) return prompter_.ShowMessage("No memory to hold the measurement for the report.");
+    if (!measurement) return prompter_.ShowError("No memory to hold the measurement for the report.");
     snapshot_ = Snapshot{std::move(measurement), workspace_.shownPstLM(), workspace_.shownAssessment()};
     QString error;
-    if (!folder_.Prepare(error)) return prompter_.ShowMessage(error);
+    if (!folder_.Prepare(error)) return prompter_.ShowError(error);
     for (const auto& [file, picture] : ChartPictures(workspace_.charts()))
         if (!picture.save(folder_.FilePath(file), "BMP"))
-            return prompter_.ShowMessage(QString("Cannot write file \"%1\".").arg(folder_.FilePath(file)));
+            return prompter_.ShowError(QString("Cannot write file \"%1\".").arg(folder_.FilePath(file)));
     form_->show();
     form_->raise();
 }
 
 void ReportExport::Compose() {
-    if (!snapshot_) return prompter_.ShowMessage(kNoMeasurement);
+    if (!snapshot_) return prompter_.ShowRefusal(kNoMeasurement);
     ReportPictures pictures;
     QString error;
     for (const QString& file : kArtworkFiles + QStringList{kTimeWaveChartFile, kSpectrumChartFile, kJeitaChartFile}) {
         auto picture = folder_.Load(file, error);
-        if (!picture) return prompter_.ShowMessage(error);
+        if (!picture) return prompter_.ShowError(error);
         pictures[file] = std::move(*picture);
     }
     const ReportSources sources{form_->information(), *snapshot_->measurement, snapshot_->pstLM,

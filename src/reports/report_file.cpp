@@ -10,8 +10,6 @@ namespace quavix {
 
 namespace {
 
-bool HasSuffix(const QString& name, const char* suffix) { return name.endsWith(suffix, Qt::CaseInsensitive); }
-
 // The page drawn in its own coordinates, scaled onto the whole A4 sheet (the page has A4's
 // proportions), so the text is PDF text.
 bool WritePdf(const ReportPage& page, QIODevice& device) {
@@ -31,20 +29,28 @@ bool WritePdf(const ReportPage& page, QIODevice& device) {
 
 }  // namespace
 
+const std::vector<FileType>& ReportFileTypes() {
+    static const std::vector<FileType> types = {
+        {"BMP images", {"bmp"}}, {"PNG images", {"png"}}, {"PDF documents", {"pdf"}}};
+    return types;
+}
+
 QString ReportFileName(const QString& chosen) {
-    for (const char* suffix : {".bmp", ".png", ".pdf"})
-        if (HasSuffix(chosen, suffix)) return chosen;
-    return chosen + ".bmp";
+    return TypeOfName(chosen, ReportFileTypes()) ? chosen : chosen + ".bmp";
 }
 
 std::optional<QString> SaveReportFile(const ReportPage& page, const QString& path) {
+    return SaveReportFile(page, path, ReportFormat(TypeOfName(path, ReportFileTypes()).value_or(0)));
+}
+
+std::optional<QString> SaveReportFile(const ReportPage& page, const QString& path, ReportFormat format) {
     QSaveFile file(path);
     bool written = file.open(QIODevice::WriteOnly);
     if (written) {
-        if (HasSuffix(path, ".pdf"))
+        if (format == ReportFormat::Pdf)
             written = WritePdf(page, file);
         else
-            written = page.Render().save(&file, HasSuffix(path, ".png") ? "PNG" : "BMP");
+            written = page.Render().save(&file, format == ReportFormat::Png ? "PNG" : "BMP");
         written = written && file.commit();
     }
     if (written) return std::nullopt;

@@ -1,6 +1,8 @@
 /// @brief The "Export Information" form: who inspected what, the contact lines and a memo.
 #include "reports/report_information_form.h"
 
+#include "ui/user_settings.h"
+
 #include <QDate>
 #include <QFont>
 #include <QLabel>
@@ -13,6 +15,7 @@ namespace quavix {
 namespace {
 
 const QString kEditStyle = "color: silver; background-color: black;";
+const QString kMemoKey = "report/memo";
 
 }  // namespace
 
@@ -41,7 +44,7 @@ ReportInformationForm::ReportInformationForm(QWidget* parent) : QDialog(parent) 
         return e;
     };
     inspectorEdit = edit("Inspector :", 45);
-    lightSourceEdit = edit("Light Sourece :", 85);
+    lightSourceEdit = edit("Light source :", 85);
     companyEdit = edit("Company :", 125);
     webAddressEdit = edit("Web URL :", 165);
     phoneEdit = edit("Phone Number :", 205);
@@ -53,6 +56,24 @@ ReportInformationForm::ReportInformationForm(QWidget* parent) : QDialog(parent) 
     okButton = new QPushButton("OK", this);
     okButton->setObjectName("reportOkButton");
     okButton->setGeometry(137, 360, 116, 45);
+
+    // The texts of the last report are offered again, also after the program was restarted.
+    const UserSettings settings;
+    for (const auto& [key, field] : Fields()) field->setText(settings.Text(key));
+    memoEdit->setPlainText(settings.Text(kMemoKey));
+    connect(okButton, &QPushButton::clicked, this, [this] { Remember(); });
+}
+
+std::vector<std::pair<QString, QLineEdit*>> ReportInformationForm::Fields() const {
+    return {{"report/inspector", inspectorEdit}, {"report/lightSource", lightSourceEdit},
+            {"report/company", companyEdit},     {"report/webAddress", webAddressEdit},
+            {"report/phone", phoneEdit},         {"report/mail", mailEdit}};
+}
+
+void ReportInformationForm::Remember() const {
+    UserSettings settings;
+    for (const auto& [key, field] : Fields()) settings.SetText(key, field->text());
+    settings.SetText(kMemoKey, memoEdit->toPlainText());
 }
 
 ReportInformation ReportInformationForm::information() const {

@@ -5,6 +5,9 @@
 
 #include <QDialog>
 
+#include <utility>
+#include <vector>
+
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -13,7 +16,8 @@ class QPushButton;
 namespace quavix {
 
 /// One form for the program's run: it is hidden, not destroyed, so the texts of one report are
-/// offered again for the next. The date is the day the form was made.
+/// offered again for the next. "OK" also stores them in the user's settings, from which the next
+/// run of the program fills the form. The date is the day the form was made.
 class ReportInformationForm : public QDialog {
 public:
     explicit ReportInformationForm(QWidget* parent = nullptr);
@@ -29,6 +33,11 @@ public:
     QLineEdit* mailEdit;
     QPlainTextEdit* memoEdit;
     QPushButton* okButton;
+
+private:
+    /// The one-line fields with the keys they are stored under.
+    std::vector<std::pair<QString, QLineEdit*>> Fields() const;
+    void Remember() const;
 };
 
 }  // namespace quavix

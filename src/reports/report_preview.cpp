@@ -2,6 +2,8 @@
 #include "reports/report_preview.h"
 
 #include "reports/report_file.h"
+#include "ui/save_target.h"
+#include "ui/user_settings.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -39,7 +41,7 @@ void ReportPreview::PrintClicked() {
     QPrinter printer(QPrinter::HighResolution);
     if (!choosePrinter(printer)) return;
     QPainter painter;
-    if (!painter.begin(&printer)) return prompter_.ShowMessage("The printer could not be started.");
+    if (!painter.begin(&printer)) return prompter_.ShowError("The printer could not be started.");
     // The page fills the printable area, whatever its proportions.
     const QRect area = printer.pageLayout().paintRectPixels(printer.resolution());
     painter.scale(double(area.width()) / ReportPage::kWidth, double(area.height()) / ReportPage::kHeight);
@@ -49,10 +51,15 @@ void ReportPreview::PrintClicked() {
 
 void ReportPreview::SaveClicked() {
     if (!page_) return;
-    const QString chosen =
-        prompter_.AskSaveFileName("Save", "Bitmaps (*.bmp);;PNG images (*.png);;PDF documents (*.pdf)");
-    if (chosen.isEmpty()) return;
-    if (const auto error = SaveReportFile(*page_, ReportFileName(chosen))) prompter_.ShowMessage(*error);
+    UserSettings settings;
+    const auto target = AskSaveTarget(prompter_, {.title = "Save Report",
+                                                  .types = ReportFileTypes(),
+                                                  .selectedType = std::size_t(ReportFormat::Pdf),
+                                                  .folder = settings.Folder("report")});
+    if (!target) return;
+    if (const auto error = SaveReportFile(*page_, target->path, ReportFormat(target->type)))
+        return prompter_.ShowError(*error);
+    settings.RememberFolderOf("report", target->path);
 }
 
 }  // namespace quavix

@@ -29,7 +29,9 @@ public:
 
     /// Prints the page over the printer's whole printable area; nothing when cancelled.
     void PrintClicked();
-    /// Saves the page under the chosen name (".bmp" added unless it ends in .bmp, .png or .pdf).
+    /// Saves the page in the format of the type chosen in the dialog, with its suffix added unless
+    /// the name ends in the suffix of one of the types, which then decides; asks before it
+    /// replaces a file.
     void SaveClicked();
 
     QLabel* pageView;

@@ -6,11 +6,13 @@
 #include "device/simulation/simulation_text.h"
 #include "ui/prompter.h"
 #include "shell/main_window.h"
+#include "shell/single_instance.h"
 #include "shell/start_checks.h"
 #include "ui/skin.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QFileInfo>
 
 #include <cstdio>
 
@@ -62,10 +64,23 @@ int main(int argc, char** argv) {
     args.addOption({"start", "Start continuous capture as soon as a meter is mounted."});
     args.addPositionalArgument("file", "A data file or workbook to load on start.", "[file]");
     if (const std::optional<int> status = quavix::EndBeforeWindow(args, argc, argv)) return *status;
-    const std::unique_ptr<QApplication> app = quavix::CreateApplication(argc, argv);
+    const std::unique_ptr<quavix::GuardedApplication> app = quavix::CreateApplication(argc, argv);
     args.process(*app);
     if (args.positionalArguments().size() > 1) {
         std::fprintf(stderr, "quavix: only one file can be opened\n");
+        return 1;
+    }
+    const QString file = args.positionalArguments().isEmpty()
+                             ? QString()
+                             : QFileInfo(args.positionalArguments().front()).absoluteFilePath();
+
+    // One copy per user. A later copy hands its file to the first and ends before it has touched
+    // the USB bus or started a monitor that would open the first copy's meters.
+    using quavix::SingleInstance;
+    const std::unique_ptr<SingleInstance> instance = SingleInstance::Claim(SingleInstance::kName);
+    if (!instance) {
+        if (SingleInstance::HandOver(SingleInstance::kName, file, std::chrono::seconds(10))) return 0;
+        std::fprintf(stderr, "quavix: another copy of Quavix runs but does not answer\n");
         return 1;
     }
 
@@ -76,11 +91,17 @@ int main(int argc, char** argv) {
     quavix::DeviceList devices(*bridge);
     quavix::DialogPrompter prompter;
     quavix::MainWindow window(devices, prompter, quavix::CreatePeriodicTimer(std::chrono::seconds(1)),
-                          {.startMonitor = true,
-                           .skinFolder = quavix::SkinFolder(QApplication::applicationDirPath()),
-                           .startOnMount = args.isSet("start"),
-                           .openFile = args.positionalArguments().value(0)});
-    if (!window.TakeInstanceLock()) return 0;  // another instance runs: end quietly
+                              {.startMonitor = true,
+                               .skinFolder = quavix::SkinFolder(QApplication::applicationDirPath()),
+                               .startOnMount = args.isSet("start"),
+                               .openFile = file});
+    // Every box is parented to the window from here on: centred on it and above it.
+    prompter.SetParent(&window);
+    instance->requested = [&window](const QString& handed) { window.ActivateFor(handed); };
+    app->onEscapedException = [&window](const QString& what) { window.ReportEscapedException(what); };
     window.show();
-    return QApplication::exec();
+    const int status = QApplication::exec();
+    app->onEscapedException = nullptr;
+    instance->requested = nullptr;
+    return status;
 }

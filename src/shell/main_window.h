@@ -1,10 +1,9 @@
-/// @brief The main window: the workspace, the single-instance rule, the skin, and mounting meters.
+/// @brief The main window: the workspace, its menus and status bar, and mounting meters.
 #pragma once
 
 #include "capture/pacing_timer.h"
 #include "device/device_list.h"
 #include "ui/prompter.h"
-#include "shell/single_instance.h"
 
 #include <QMainWindow>
 
@@ -15,12 +14,15 @@ class QTimer;
 namespace quavix {
 
 class FlickerWorkspace;
+class MainMenus;
 class MountTargetChooser;
 class ReportExport;
+class StatusLine;
 
 /// Runs on the user-interface thread. It meets the monitor thread only through the device list
 /// (Changed, Count, the records), and the capture worker only through the
-/// workspace's StopCapture.
+/// workspace's StopCapture. The device list's monitor is started by the constructor: the program
+/// makes the window only once it knows that it is the only copy running.
 class MainWindow : public QMainWindow {
 public:
     struct Options {
@@ -31,43 +33,64 @@ public:
     };
 
     MainWindow(DeviceList& devices, Prompter& prompter, std::unique_ptr<PacingTimer> capturePacer, Options options,
-           QWidget* parent = nullptr);
+               QWidget* parent = nullptr);
     ~MainWindow() override;
 
-    /// Takes the single-instance lock; false when another instance holds it, in which case the
-    /// application is asked to end.
-    bool TakeInstanceLock();
     /// Switches to the skin "Cold".
     void ApplySkin();
-    /// Once a second: keeps the mounted meter in the list, redraws the tree and mounts a meter
-    /// when the list changed.
+    /// Once a second: lets go of a mounted meter that has left the list (saying that it was
+    /// lost), redraws the tree and mounts a meter when the list changed.
     void MountTimerTick();
-    /// Mounts the meter chosen automatically or the one selected in the tree.
+    /// Mounts the meter chosen automatically or the one selected in the tree. When there is none
+    /// to mount, the meter mounted before stays, and without auto connection the user is told
+    /// to select one.
     void MountDevice(bool autoConnection);
     void UnmountDevice();
+
+    /// Loads a file the user gave (drop, recent file, command line, another copy) and shows the
+    /// View tab's figures.
+    bool OpenFile(const QString& path);
+    /// What a later copy of the program asked: come to the front, and open `file` unless empty.
+    void ActivateFor(const QString& file);
+    /// An exception escaped an event handler: the user is told, the program goes on, and an
+    /// unsaved measurement on show is written to a recovery file, whose place is named.
+    void ReportEscapedException(const QString& what);
 
     FlickerWorkspace* workspace;
     std::shared_ptr<DeviceRecord> mountedDevice() const { return mountedDevice_; }
     int mountedSlot() const { return mountedSlot_; }
     ReportExport& reportExport() { return *reportExport_; }
+    MainMenus& menus() { return *menus_; }
+    StatusLine& statusLine() { return *statusLine_; }
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     bool Listed(const DeviceRecord& record);
+    /// The title and the status bar for the workspace's state now.
+    void ShowState();
+    /// The size and place of the last run, or the middle of the screen the first time.
+    void PlaceWindow();
 
     DeviceList& devices_;
+    Prompter& prompter_;
     Options options_;
-    std::unique_ptr<SingleInstanceLock> instanceLock_;
     std::shared_ptr<DeviceRecord> mountedDevice_;
     int mountedSlot_ = -1;
     std::unique_ptr<MountTargetChooser> mountChooser_;
     std::unique_ptr<ReportExport> reportExport_;
-    bool formReady_ = false;
+    std::unique_ptr<MainMenus> menus_;
+    std::unique_ptr<StatusLine> statusLine_;
     bool mounting_ = false;
     QTimer* mountTimer;
+    QTimer* geometryTimer_;  // writes the geometry once the user has stopped moving the window
 };
 
 }  // namespace quavix

@@ -61,9 +61,9 @@ std::optional<int> EndBeforeWindow(QCommandLineParser& args, int argc, char** ar
     return std::nullopt;
 }
 
-std::unique_ptr<QApplication> CreateApplication(int& argc, char** argv) {
+std::unique_ptr<GuardedApplication> CreateApplication(int& argc, char** argv) {
     qtHandler = qInstallMessageHandler(EndOnFatalMessage);
-    auto app = std::make_unique<QApplication>(argc, argv);
+    auto app = std::make_unique<GuardedApplication>(argc, argv);
     qInstallMessageHandler(qtHandler);
     return app;
 }

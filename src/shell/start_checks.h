@@ -1,7 +1,8 @@
 /// @brief What the program settles before it has a window: --help, --version and the display.
 #pragma once
 
-#include <QApplication>
+#include "shell/guarded_application.h"
+
 #include <QCommandLineParser>
 
 #include <memory>
@@ -19,6 +20,6 @@ std::optional<int> EndBeforeWindow(QCommandLineParser& args, int argc, char** ar
 /// The application object. When Qt still cannot open the display (a DISPLAY whose server does
 /// not answer, a missing platform plugin), the process ends with a message and exit status 1
 /// instead of Qt's abort.
-std::unique_ptr<QApplication> CreateApplication(int& argc, char** argv);
+std::unique_ptr<GuardedApplication> CreateApplication(int& argc, char** argv);
 
 }  // namespace quavix

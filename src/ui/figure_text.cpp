@@ -15,22 +15,24 @@ double Rounded(double value, int decimals) {
     return rounded == 0.0 ? 0.0 : rounded;
 }
 
+enum class Unit { None, Percent, Decibel, Volt };
+
 struct Figure {
     double (*value)(const FlickerAnalyser&);
-    bool percent;  ///< shown ×100 followed by "%"
+    Unit unit;  ///< a percentage is shown ×100 followed by "%", the others with " dB" or " V"
 };
 
 // Figure names are matched exactly, letter case included; several names may stand for one figure.
 const std::map<QString, Figure>& Figures() {
     static const std::map<QString, Figure> figures = [] {
-        const Figure rms{[](const FlickerAnalyser& a) -> double { return a.rmsRatio; }, true};
-        const Figure rmsDb{[](const FlickerAnalyser& a) -> double { return a.rmsDb; }, false};
-        const Figure jeita{[](const FlickerAnalyser& a) -> double { return a.jeitaRatio; }, true};
-        const Figure jeitaDb{[](const FlickerAnalyser& a) -> double { return a.jeitaDb; }, false};
-        const Figure fma{[](const FlickerAnalyser& a) -> double { return a.fmaRatio; }, true};
-        const Figure vesa{[](const FlickerAnalyser& a) -> double { return a.vesaRatio; }, true};
-        const Figure vesaDb{[](const FlickerAnalyser& a) -> double { return a.vesaDb; }, false};
-        const Figure percentage{[](const FlickerAnalyser& a) -> double { return a.percentFlicker; }, true};
+        const Figure rms{[](const FlickerAnalyser& a) -> double { return a.rmsRatio; }, Unit::Percent};
+        const Figure rmsDb{[](const FlickerAnalyser& a) -> double { return a.rmsDb; }, Unit::Decibel};
+        const Figure jeita{[](const FlickerAnalyser& a) -> double { return a.jeitaRatio; }, Unit::Percent};
+        const Figure jeitaDb{[](const FlickerAnalyser& a) -> double { return a.jeitaDb; }, Unit::Decibel};
+        const Figure fma{[](const FlickerAnalyser& a) -> double { return a.fmaRatio; }, Unit::Percent};
+        const Figure vesa{[](const FlickerAnalyser& a) -> double { return a.vesaRatio; }, Unit::Percent};
+        const Figure vesaDb{[](const FlickerAnalyser& a) -> double { return a.vesaDb; }, Unit::Decibel};
+        const Figure percentage{[](const FlickerAnalyser& a) -> double { return a.percentFlicker; }, Unit::Percent};
         return std::map<QString, Figure>{
             {"RMS %", rms},
             {"RMS dB", rmsDb},
@@ -44,19 +46,19 @@ const std::map<QString, Figure>& Figures() {
             {"Vesa %", vesa},
             {"VESA dB", vesaDb},
             {"Vesa dB", vesaDb},
-            {"DC", {[](const FlickerAnalyser& a) -> double { return a.dcVolts(); }, false}},
-            {"contrast", {[](const FlickerAnalyser& a) -> double { return a.contrast; }, true}},
-            {"contrast dB", {[](const FlickerAnalyser& a) -> double { return a.contrastDb; }, false}},
-            {"Min", {[](const FlickerAnalyser& a) -> double { return a.minVolts; }, false}},
-            {"Max", {[](const FlickerAnalyser& a) -> double { return a.maxVolts; }, false}},
+            {"DC", {[](const FlickerAnalyser& a) -> double { return a.dcVolts(); }, Unit::Volt}},
+            {"contrast", {[](const FlickerAnalyser& a) -> double { return a.contrast; }, Unit::Percent}},
+            {"contrast dB", {[](const FlickerAnalyser& a) -> double { return a.contrastDb; }, Unit::Decibel}},
+            {"Min", {[](const FlickerAnalyser& a) -> double { return a.minVolts; }, Unit::Volt}},
+            {"Max", {[](const FlickerAnalyser& a) -> double { return a.maxVolts; }, Unit::Volt}},
             {"Max-Min",
-             {[](const FlickerAnalyser& a) -> double { return double(a.maxVolts) - double(a.minVolts); }, false}},
+             {[](const FlickerAnalyser& a) -> double { return double(a.maxVolts) - double(a.minVolts); }, Unit::Volt}},
             {"Percentage(IES)", percentage},
             {"Persentage(IES)", percentage},
-            {"Index(IES)", {[](const FlickerAnalyser& a) -> double { return a.flickerIndex; }, false}},
-            {"Average", {[](const FlickerAnalyser& a) -> double { return a.meanVolts; }, false}},
-            {"SVM", {[](const FlickerAnalyser& a) -> double { return a.svm; }, false}},
-            {"AC/DC", {[](const FlickerAnalyser& a) -> double { return a.acDcRatio; }, true}},
+            {"Index(IES)", {[](const FlickerAnalyser& a) -> double { return a.flickerIndex; }, Unit::None}},
+            {"Average", {[](const FlickerAnalyser& a) -> double { return a.meanVolts; }, Unit::Volt}},
+            {"SVM", {[](const FlickerAnalyser& a) -> double { return a.svm; }, Unit::None}},
+            {"AC/DC", {[](const FlickerAnalyser& a) -> double { return a.acDcRatio; }, Unit::Percent}},
         };
     }();
     return figures;
@@ -93,11 +95,17 @@ QString FormatGrouped(double value, int decimals) {
 
 QString FigureText(const QString& name, const FlickerAnalyser* analyser) {
     if (!analyser) return "0.0000";
-    if (name == "Frequnecy" || name == "Freq") return FormatGeneral(analyser->fundamentalHz);
+    if (name == "Frequnecy" || name == "Freq") return FormatGeneral(analyser->fundamentalHz) + " Hz";
     const auto figure = Figures().find(name);
     if (figure == Figures().end()) return QString();
     const double value = figure->second.value(*analyser);
-    return figure->second.percent ? FormatFigureValue(value * 100.0) + "%" : FormatFigureValue(value);
+    switch (figure->second.unit) {
+        case Unit::Percent: return FormatFigureValue(value * 100.0) + "%";
+        case Unit::Decibel: return FormatFigureValue(value) + " dB";
+        case Unit::Volt: return FormatFigureValue(value) + " V";
+        case Unit::None: break;
+    }
+    return FormatFigureValue(value);
 }
 
 }  // namespace quavix

@@ -11,8 +11,9 @@ namespace quavix {
 /// "0.0000" below 10; halves round away from zero.
 QString FormatFigureValue(double value);
 
-/// The text a figure row shows for a figure name ("RMS %", "JEITA dB", "Frequnecy", ...):
-/// "0.0000" without an analyser, empty for a name that is not a figure.
+/// The text a figure row shows for a figure name ("RMS %", "JEITA dB", "Frequnecy", ...), with
+/// its unit ("25.00%", "-13.00 dB", "1.2000 V", "100 Hz"; none for an index or SVM): "0.0000"
+/// without an analyser, empty for a name that is not a figure.
 QString FigureText(const QString& name, const FlickerAnalyser* analyser);
 
 /// General floating-point text of up to 15 significant digits, no trailing zeros.

@@ -16,6 +16,8 @@ QString SkinFolder(const QString& programFolder) {
 bool ActivateSkin(const QString& folder, const QString& name) {
     QFile sheet(QDir(folder).filePath(name + ".qss"));
     if (!sheet.open(QIODevice::ReadOnly | QIODevice::Text)) return false;
+    // The sheet names its pictures "skin:<file>", found beside it.
+    QDir::setSearchPaths("skin", {folder});
     qApp->setStyleSheet(QString::fromUtf8(sheet.readAll()));
     return true;
 }

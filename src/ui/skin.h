@@ -10,8 +10,11 @@ namespace quavix {
 /// program's own folder so that the whole installation can move).
 QString SkinFolder(const QString& programFolder);
 
-/// Applies "<folder>/<name>.qss" to the whole application; false (and the plain look) when the
-/// file cannot be read.
+/// The colour of links in the program's texts: it reads on the light look and on the dark skin.
+inline constexpr const char* kLinkColour = "#4ea3e6";
+
+/// Applies "<folder>/<name>.qss" to the whole application, its pictures ("skin:check.png") taken
+/// from the same folder; false (and the plain look) when the file cannot be read.
 bool ActivateSkin(const QString& folder, const QString& name);
 
 }  // namespace quavix

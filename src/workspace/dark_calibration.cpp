@@ -7,40 +7,45 @@
 #include "workspace/meter_messages.h"
 #include "workspace/option_tab.h"
 
+#include <QAction>
+#include <QCheckBox>
 #include <QEvent>
 #include <QLineEdit>
-#include <QPushButton>
 
 namespace quavix {
 
 DarkCalibration::DarkCalibration(FlickerWorkspace& workspace, DeviceList& devices, Prompter& prompter)
     : workspace_(workspace), devices_(devices), prompter_(prompter) {
-    for (const char* name : {"darkCalibrationButton", "pstDarkCalibrationButton"})
-        connect(workspace.findChild<QPushButton*>(name), &QPushButton::clicked, this, [this] { ButtonClicked(); });
+    connect(workspace.actions().darkCalibration, &QAction::triggered, this, [this] { ButtonClicked(); });
     workspace.optionTab->cutoffEdit->installEventFilter(this);
+    connect(workspace.optionTab->subtractDarkCheck, &QCheckBox::clicked, this,
+            [this](bool subtract) { SwitchSubtraction(subtract); });
+    ShowSubtraction();
 }
 
 void DarkCalibration::Offer() {
     const std::shared_ptr<DeviceRecord> meter = workspace_.device();
     if (meter->hasShutter) return;  // such a meter darkens itself when it needs to
-    if (!prompter_.AskYesNo("Warring", "Start Dark calibration?") || !workspace_.StillAttached(meter)) return;
+    if (!prompter_.AskYesNo("Dark Calibration", "Start the dark calibration?") || !workspace_.StillAttached(meter))
+        return;
     if (const auto block = workspace_.ApplySettings()) Calibrate(meter, *block);
 }
 
 void DarkCalibration::ButtonClicked() {
     const std::shared_ptr<DeviceRecord> meter = workspace_.device();
-    if (!meter) return prompter_.ShowMessage("No deviced is connected!");
-    if (workspace_.capturing()) return prompter_.ShowMessage(MeterBusyMessage(MeterUse::Owner::CaptureSeries));
+    if (!meter) return prompter_.ShowRefusal("No meter is connected.");
+    if (workspace_.capturing()) return prompter_.ShowRefusal(MeterBusyMessage(MeterUse::Owner::CaptureSeries));
     // The offsets are read through an analyser made for the current settings.
     const auto block = workspace_.ApplySettings();
     if (!block) return;  // the user has been told what is wrong
-    if (!prompter_.AskYesNo("Warring", "Start Dark calibration?") || !workspace_.StillAttached(meter)) return;
+    if (!prompter_.AskYesNo("Dark Calibration", "Start the dark calibration?") || !workspace_.StillAttached(meter))
+        return;
     Calibrate(meter, *block);
 }
 
 void DarkCalibration::Calibrate(const std::shared_ptr<DeviceRecord>& meter, FlickerAnalyser& block) {
     MeterUse& use = workspace_.meterUse();
-    if (!use.TryAcquire(MeterUse::Owner::DarkCalibration)) return prompter_.ShowMessage(MeterBusyMessage(use.owner()));
+    if (!use.TryAcquire(MeterUse::Owner::DarkCalibration)) return prompter_.ShowRefusal(MeterBusyMessage(use.owner()));
     QString failure;
     if (!meter->hasShutter) {
         prompter_.ShowMessage("Please put cover on device");
@@ -63,8 +68,8 @@ void DarkCalibration::Calibrate(const std::shared_ptr<DeviceRecord>& meter, Flic
     use.Release(MeterUse::Owner::DarkCalibration);
     // The cover comes off whatever the outcome, before the result is read.
     if (!meter->hasShutter) prompter_.ShowMessage("Please take the cover off the device");
-    prompter_.ShowMessage(failure.isEmpty() ? QString("Dark calibration finished!")
-                                            : failure + " The previous dark offsets are kept.");
+    if (!failure.isEmpty()) return prompter_.ShowError(failure + " The previous dark offsets are kept.");
+    prompter_.ShowMessage("Dark calibration finished!");
 }
 
 bool DarkCalibration::eventFilter(QObject* watched, QEvent* event) {
@@ -74,16 +79,34 @@ bool DarkCalibration::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void DarkCalibration::ServiceWord(const QString& text) {
+    if (!workspace_.device() || (text != "ignore bias" && text != "use bias")) return;
+    const bool subtract = text == "use bias";
+    if (!SwitchSubtraction(subtract)) return;
+    workspace_.optionTab->cutoffEdit->setText("1000");
+    prompter_.ShowMessage(subtract ? "Dark subtraction is on: the dark offsets are subtracted from the samples."
+                                   : "Dark subtraction is off: the samples keep their dark offsets.");
+}
+
+bool DarkCalibration::SwitchSubtraction(bool subtract) {
     const std::shared_ptr<DeviceRecord> meter = workspace_.device();
-    if (!meter || (text != "ignore bias" && text != "use bias")) return;
+    if (!meter) return false;
     // The sampler is switched only while nobody captures through it.
     MeterUse& use = workspace_.meterUse();
-    if (!use.TryAcquire(MeterUse::Owner::DarkCalibration)) return prompter_.ShowMessage(MeterBusyMessage(use.owner()));
-    const bool subtract = text == "use bias";
-    meter->sampler.subtractDark = subtract;
-    use.Release(MeterUse::Owner::DarkCalibration);
-    workspace_.optionTab->cutoffEdit->setText("1000");
-    prompter_.ShowMessage(subtract ? "Dark is added." : "Dark is removed.");
+    const bool switched = use.TryAcquire(MeterUse::Owner::DarkCalibration);
+    if (switched) {
+        meter->sampler.subtractDark = subtract;
+        use.Release(MeterUse::Owner::DarkCalibration);
+    }
+    ShowSubtraction();
+    if (!switched) prompter_.ShowRefusal(MeterBusyMessage(use.owner()));
+    return switched;
+}
+
+void DarkCalibration::ShowSubtraction() {
+    QCheckBox* box = workspace_.optionTab->subtractDarkCheck;
+    const std::shared_ptr<DeviceRecord>& meter = workspace_.device();
+    box->setEnabled(meter != nullptr);
+    box->setChecked(meter ? meter->sampler.subtractDark : true);
 }
 
 }  // namespace quavix

@@ -17,7 +17,8 @@ struct DeviceRecord;
 /// time it measures, so that no capture, PstLM run or reading uses the sampler meanwhile. A
 /// calibration that fails is reported (what failed, on which meter) and leaves the dark offsets
 /// the meter had before. Handles both "Dark Calibration" buttons and, as an event filter on the
-/// cut-off edit, the service words "ignore bias" and "use bias".
+/// cut-off edit, the service words "ignore bias" and "use bias", and the check box "Subtract dark
+/// offsets" of the Option tab, which does the same.
 class DarkCalibration : public QObject {
 public:
     DarkCalibration(FlickerWorkspace& workspace, DeviceList& devices, Prompter& prompter);
@@ -26,6 +27,12 @@ public:
     void Offer();
     /// Either "Dark Calibration" button.
     void ButtonClicked();
+    /// Switches the subtraction of the attached meter's dark offsets, as the check box "Subtract
+    /// dark offsets" and the service words do; refused (and said so) while another activity uses
+    /// the meter. The check box shows the meter's setting afterwards, either way.
+    bool SwitchSubtraction(bool subtract);
+    /// The check box shows the attached meter's setting, and is disabled without a meter.
+    void ShowSubtraction();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -58,7 +58,7 @@ QToolButton* MakeButton(QWidget* parent, const char* name, QStyle::StandardPixma
 
 FigureChoiceDialog::FigureChoiceDialog(Prompter& prompter, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                          Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint),
+                          Qt::WindowCloseButtonHint),
       prompter_(prompter),
       offeredList_(MakeList(this, "offeredList", 27, 150)),
       chosenList_(MakeList(this, "chosenList", 32, 190)),
@@ -109,7 +109,7 @@ void FigureChoiceDialog::LoadChosenList() {
     const auto path = ConfigFilePath();
     if (!path) return;
     const auto ini = IniFile::Load(*path);
-    if (!ini) return prompter_.ShowMessage(QStringLiteral("read file error(ini)"));
+    if (!ini) return prompter_.ShowError(QStringLiteral("read file error(ini)"));
     const FlickerColumns columns = ReadFlickerColumns(*ini);
     chosenList_->clear();
     for (int i = 0; i < kFlickerColumns; ++i)
@@ -162,11 +162,11 @@ void FigureChoiceDialog::CommitClicked() {
             columns[i] = chosenList_->item(i)->text().mid(kRowPrefixLength, kStoredNameLength).toStdString();
         auto ini = IniFile::Load(*path);
         // A file that cannot be read is not written over: what else it holds would be lost.
-        if (!ini) return prompter_.ShowMessage(QStringLiteral("read file error(ini)"));
+        if (!ini) return prompter_.ShowError(QStringLiteral("read file error(ini)"));
         WriteFlickerColumns(*ini, columns);
         if (!ini->Save()) {
             // The choice is not lost: the user may retry or cancel.
-            prompter_.ShowMessage(QStringLiteral("Unable to write to ") + QString::fromStdString(path->string()));
+            prompter_.ShowError(QStringLiteral("Unable to write to ") + QString::fromStdString(path->string()));
             return;
         }
     }

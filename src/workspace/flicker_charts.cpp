@@ -45,6 +45,12 @@ private:
     int decimals_;
 };
 
+// Decades on a logarithmic axis, labelled like the linear ones ("1", "10", "1,000").
+class GroupedLogTicker final : public QCPAxisTickerLog {
+protected:
+    QString getTickLabel(double tick, const QLocale&, QChar, int) override { return FormatGrouped(tick, 7); }
+};
+
 void UseGroupedLabels(QCustomPlot* chart) {
     chart->xAxis->setTicker(QSharedPointer<GroupedTicker>::create(chart->xAxis, 7));
     chart->yAxis->setTicker(QSharedPointer<GroupedTicker>::create(chart->yAxis, 5));
@@ -58,8 +64,10 @@ QCPRange ViewRange(double minimum, double maximum) {
     return QCPRange(minimum - half, minimum + half);
 }
 
-QCustomPlot* MakeChart(QWidget* parent, const QString& bottomTitle, const QString& leftTitle) {
+QCustomPlot* MakeChart(QWidget* parent, const QString& bottomTitle, const QString& leftTitle, const QString& tip) {
     auto* chart = new QCustomPlot(parent);
+    chart->setToolTip(tip + "\nWheel: zoom (Ctrl: the level axis). Drag: zoom into a rectangle. Double-click: "
+                            "the whole measurement again.");
     chart->setBackground(kBackground);
     chart->axisRect()->setBackground(kBackground);
     for (QCPAxis* axis : {chart->xAxis, chart->yAxis}) {
@@ -75,6 +83,20 @@ QCustomPlot* MakeChart(QWidget* parent, const QString& bottomTitle, const QStrin
     return chart;
 }
 
+// The note in a chart's top right corner that says what its measurement is, when it is not live.
+QCPItemText* MakeCaption(QCustomPlot* chart) {
+    auto* caption = new QCPItemText(chart);
+    caption->setClipToAxisRect(false);
+    caption->position->setType(QCPItemPosition::ptAxisRectRatio);
+    caption->position->setCoords(1.0, 0.0);
+    caption->setPositionAlignment(Qt::AlignRight | Qt::AlignTop);
+    caption->setPadding(QMargins(6, 3, 6, 3));
+    caption->setColor(QColor(26, 26, 26));
+    caption->setBrush(QColor(246, 210, 122));
+    caption->setVisible(false);
+    return caption;
+}
+
 QCPGraph* AddGraph(QCustomPlot* chart, const QColor& colour) {
     QCPGraph* graph = chart->addGraph();
     graph->setPen(QPen(colour));
@@ -86,9 +108,11 @@ QCPGraph* AddGraph(QCustomPlot* chart, const QColor& colour) {
 }  // namespace
 
 FlickerCharts::FlickerCharts(QWidget* parent)
-    : timeWaveChart_(MakeChart(parent, "Time(sec)", QString())),
-      spectrumChart_(MakeChart(parent, "Freqency", QString())),
-      jeitaChart_(MakeChart(parent, "Frequency ", "dB")),
+    : timeWaveChart_(MakeChart(parent, "Time (s)", "Level (V)", "The light level over one capture, in volts")),
+      spectrumChart_(MakeChart(parent, "Frequency (Hz)", "Amplitude (V)",
+                               "The amplitude spectrum of the capture, within the range set above")),
+      jeitaChart_(MakeChart(parent, "Frequency (Hz)", "JEITA level (dB)",
+                            "The spectrum weighted by the JEITA curve, in decibels")),
       rawWave_(AddGraph(timeWaveChart_, kRawWave)),
       filteredWave_(AddGraph(timeWaveChart_, kFilteredWave)),
       markLine_(AddGraph(timeWaveChart_, kMark)),
@@ -110,9 +134,38 @@ FlickerCharts::FlickerCharts(QWidget* parent)
     tenDecibels->setScaleStrategy(QCPAxisTickerFixed::ssNone);
     jeitaChart_->yAxis->setTicker(tenDecibels);
     jeitaChart_->yAxis->setRange(-120, 0);
+    for (QCustomPlot* chart : {timeWaveChart_, spectrumChart_, jeitaChart_}) {
+        zooms_.push_back(new ChartZoom(*chart));
+        captions_.push_back(MakeCaption(chart));
+    }
 }
 
+void FlickerCharts::SetCaption(const QString& text) {
+    for (QCPItemText* caption : captions_) {
+        caption->setText(text);
+        caption->setVisible(!text.isEmpty());
+    }
+    Replot();
+}
+
+QString FlickerCharts::caption() const { return captions_.front()->visible() ? captions_.front()->text() : QString(); }
+
+void FlickerCharts::SetLogFrequencyAxis(bool on) {
+    QCPAxis* axis = spectrumChart_->xAxis;
+    if (on == (axis->scaleType() == QCPAxis::stLogarithmic)) return;
+    axis->setScaleType(on ? QCPAxis::stLogarithmic : QCPAxis::stLinear);
+    if (on)
+        axis->setTicker(QSharedPointer<GroupedLogTicker>::create());
+    else
+        axis->setTicker(QSharedPointer<GroupedTicker>::create(axis, 7));
+    // A view zoomed on the other scale means nothing on this one.
+    zooms_[1]->Reset();
+}
+
+bool FlickerCharts::logFrequencyAxis() const { return spectrumChart_->xAxis->scaleType() == QCPAxis::stLogarithmic; }
+
 void FlickerCharts::Clear() {
+    for (QCPItemText* caption : captions_) caption->setVisible(false);
     rawWave_->data()->clear();
     filteredWave_->data()->clear();
     spectrum_->data()->clear();
@@ -135,30 +188,41 @@ void FlickerCharts::DrawTimeWave(const FlickerAnalyser& a, bool filtered, int fi
 }
 
 void FlickerCharts::FitTimeAxes() {
-    if (timeAxisAutomatic_) {
-        const QCPGraph* wave = rawWave_->dataCount() > 0 ? rawWave_ : filteredWave_;
-        bool found = false;
-        const QCPRange keys = wave->getKeyRange(found);
-        timeWaveChart_->xAxis->setRange(0, found && keys.upper > 0 ? keys.upper : 1.0);
-    }
-    if (levelAxisAutomatic_) timeWaveChart_->yAxis->rescale();
+    zooms_[0]->Refit([this] {
+        if (timeAxisAutomatic_) {
+            const QCPGraph* wave = rawWave_->dataCount() > 0 ? rawWave_ : filteredWave_;
+            bool found = false;
+            const QCPRange keys = wave->getKeyRange(found);
+            timeWaveChart_->xAxis->setRange(0, found && keys.upper > 0 ? keys.upper : 1.0);
+        } else {
+            timeWaveChart_->xAxis->setRange(manualTime_);
+        }
+        if (levelAxisAutomatic_)
+            timeWaveChart_->yAxis->rescale();
+        else
+            timeWaveChart_->yAxis->setRange(manualLevel_);
+    });
 }
 
 void FlickerCharts::DrawSpectrum(const FlickerAnalyser& a, int low, int high) {
     const auto f = a.spectrum().frequencyAxis();
     const auto amplitude = a.spectrum().amplitude();
+    // A logarithmic axis has no place for 0 Hz.
+    const bool logarithmic = logFrequencyAxis();
     QVector<double> x, y;
     for (std::uint32_t i = 0; i < a.sampleCount() / 2 && i < f.size(); ++i) {
-        if (f[i] < low || f[i] > high) continue;
+        if (f[i] < low || f[i] > high || (logarithmic && f[i] <= 0.0f)) continue;
         x.push_back(f[i]);
         y.push_back(amplitude[i]);
     }
     spectrum_->setData(x, y, true);
-    if (!x.isEmpty()) {
-        spectrumChart_->xAxis->setRange(x.front(), std::max(x.back(), x.front() + 1.0));
+    if (x.isEmpty()) return;
+    zooms_[1]->Refit([&] {
+        const double right = logarithmic ? std::max(x.back(), x.front() * 10.0) : std::max(x.back(), x.front() + 1.0);
+        spectrumChart_->xAxis->setRange(x.front(), right);
         const double highest = *std::max_element(y.begin(), y.end());
         spectrumChart_->yAxis->setRange(0.0, highest > 0.0 ? highest * 1.1 : 1.0);
-    }
+    });
 }
 
 void FlickerCharts::DrawJeita(const FlickerAnalyser& a) {
@@ -176,8 +240,10 @@ void FlickerCharts::DrawJeita(const FlickerAnalyser& a) {
     jeita_->setBaseValue(floor);
     jeita_->setData(x, y, true);
     jeita_->setWidth(table.binCount > 1 ? 0.8 * f[1] : 1.0);
-    jeitaChart_->yAxis->setRangeLower(floor);
-    if (!x.isEmpty()) jeitaChart_->xAxis->setRange(0, x.back() + f[1]);
+    zooms_[2]->Refit([&] {
+        jeitaChart_->yAxis->setRangeLower(floor);
+        if (!x.isEmpty()) jeitaChart_->xAxis->setRange(0, x.back() + f[1]);
+    });
 }
 
 void FlickerCharts::ShowMark(double y, double seconds) {
@@ -193,14 +259,16 @@ void FlickerCharts::ClearMark() {
 
 void FlickerCharts::SetTimeAxis(bool automatic, double minimum, double maximum) {
     timeAxisAutomatic_ = automatic;
-    if (!automatic) timeWaveChart_->xAxis->setRange(ViewRange(minimum, maximum));
+    manualTime_ = ViewRange(minimum, maximum);
+    zooms_[0]->Reset();  // the ranges asked for replace any zoom
     FitTimeAxes();
     timeWaveChart_->replot(QCustomPlot::rpQueuedReplot);
 }
 
 void FlickerCharts::SetLevelAxis(bool automatic, double minimum, double maximum) {
     levelAxisAutomatic_ = automatic;
-    if (!automatic) timeWaveChart_->yAxis->setRange(ViewRange(minimum, maximum));
+    manualLevel_ = ViewRange(minimum, maximum);
+    zooms_[0]->Reset();
     FitTimeAxes();
     timeWaveChart_->replot(QCustomPlot::rpQueuedReplot);
 }

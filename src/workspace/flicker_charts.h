@@ -2,12 +2,16 @@
 #pragma once
 
 #include "analysis/flicker_analyser.h"
+#include "workspace/chart_zoom.h"
 
 #include <QString>
+
+#include <vector>
 
 class QCustomPlot;
 class QCPBars;
 class QCPGraph;
+class QCPItemText;
 class QWidget;
 
 namespace quavix {
@@ -20,13 +24,22 @@ public:
     QCustomPlot* spectrumChart() const { return spectrumChart_; }
     QCustomPlot* jeitaChart() const { return jeitaChart_; }
 
-    /// Empties the waves, the spectrum and the JEITA bars; the mark line stays.
+    /// Empties the waves, the spectrum and the JEITA bars and takes the caption away; the mark
+    /// line stays.
     void Clear();
     /// The first N volts (red when over-exposed, green otherwise), or with the filter on the
     /// filter's output from its `filterLength`-th sample on.
     void DrawTimeWave(const FlickerAnalyser& analyser, bool filtered, int filterLength, bool overExposed);
-    /// Spectrum bins 0…N/2-1 whose frequency lies within low…high hertz.
+    /// Spectrum bins 0…N/2-1 whose frequency lies within low…high hertz (above 0 Hz on a
+    /// logarithmic axis).
     void DrawSpectrum(const FlickerAnalyser& analyser, int low, int high);
+    /// The spectrum's frequency axis logarithmic (decades) or linear; the next DrawSpectrum shows it.
+    void SetLogFrequencyAxis(bool on);
+    bool logFrequencyAxis() const;
+    /// A note in the corner of every chart ("Last measurement of ..."); empty takes it away, and
+    /// so does Clear, before the next measurement is drawn.
+    void SetCaption(const QString& text);
+    QString caption() const;
     /// JEITA levels of bins 1…K-1, rising from the axis minimum, which is 10 dB below the lowest
     /// level (or below 1 dB when all lie above it).
     void DrawJeita(const FlickerAnalyser& analyser);
@@ -35,7 +48,8 @@ public:
     void ShowMark(double y, double seconds);
     void ClearMark();
     /// Manual (minimum to maximum; equal ends show that value in the middle of a narrow range) or
-    /// automatic ranges of the time wave's axes; automatic fits the wave drawn now at once.
+    /// automatic ranges of the time wave's axes; automatic fits the wave drawn now at once. Either
+    /// replaces the user's zoom of the time wave.
     void SetTimeAxis(bool automatic, double minimum = 0, double maximum = 0);
     void SetLevelAxis(bool automatic, double minimum = 0, double maximum = 0);
 
@@ -61,8 +75,12 @@ private:
     QCPGraph* markLine_;
     QCPGraph* spectrum_;
     QCPBars* jeita_;
+    std::vector<ChartZoom*> zooms_;        // owned by their charts: time wave, spectrum, JEITA
+    std::vector<QCPItemText*> captions_;  // owned by their charts
     bool timeAxisAutomatic_ = true;
     bool levelAxisAutomatic_ = true;
+    QCPRange manualTime_;
+    QCPRange manualLevel_;
 };
 
 }  // namespace quavix

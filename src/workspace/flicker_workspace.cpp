@@ -1,6 +1,7 @@
 /// @brief The measurement workspace: settings, continuous capture and chart views.
 #include "workspace/flicker_workspace.h"
 
+#include "colorimetry/illuminance_text.h"
 #include "compliance/measurement_warnings.h"
 #include "config/flicker_columns.h"
 #include "config/ini_file.h"
@@ -13,11 +14,15 @@
 #include "workspace/measurement_exchange.h"
 #include "workspace/option_tab.h"
 #include "workspace/pstlm_tab.h"
+#include "workspace/meter_messages.h"
 #include "workspace/verdict_panel.h"
+#include "ui/notice_banner.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QVBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -38,7 +43,7 @@ constexpr int kFilterLength = 100;
 
 FlickerWorkspace::FlickerWorkspace(const QString& title, DeviceList& devices, Prompter& prompter, std::unique_ptr<PacingTimer> pacer,
                      QWidget* parent)
-    : QWidget(parent), devices_(devices), prompter_(prompter) {
+    : QWidget(parent), devices_(devices), prompter_(prompter), actions_(this) {
     setObjectName("fFlicker");
     captureEngine_ = CreateCaptureEngine(
         [&devices](int slot, bool autoGain, int gain, FlickerAnalyser& block, const std::atomic<bool>& cancel) {
@@ -49,10 +54,17 @@ FlickerWorkspace::FlickerWorkspace(const QString& title, DeviceList& devices, Pr
     figureChoiceDialog = new FigureChoiceDialog(prompter_, this);
     figureChoiceDialog->hide();
 
+    // The banner runs above the charts, which give it room; the control column keeps its height.
     auto* split = new QHBoxLayout(this);
     split->setContentsMargins(0, 0, 0, 0);
-    split->addWidget(BuildChartArea(), 1);
+    auto* chartColumn = new QVBoxLayout;
+    banner = new NoticeBanner;
+    chartColumn->addWidget(banner);
+    chartColumn->addWidget(BuildChartArea(), 1);
+    split->addLayout(chartColumn, 1);
     split->addWidget(BuildControlColumn(title));
+    // The shortcuts work in the workspace alone too; the main window's menus hold the same actions.
+    addActions({actions_.open, actions_.saveAs, actions_.exportReport, actions_.startStop, actions_.cancelPstLm});
 
     captureTimer = new QTimer(this);
     connect(captureTimer, &QTimer::timeout, this, [this] { CaptureTimerTick(); });
@@ -77,14 +89,14 @@ FlickerWorkspace::~FlickerWorkspace() {
 std::optional<int> FlickerWorkspace::WholeNumber(const QLineEdit& edit) {
     bool ok = false;
     const int value = edit.text().trimmed().toInt(&ok);
-    if (!ok) prompter_.ShowMessage(QString("'%1' is not a valid integer value").arg(edit.text()));
+    if (!ok) prompter_.ShowRefusal(QString("%1: '%2' is not a whole number.").arg(edit.accessibleName(), edit.text()));
     return ok ? std::optional<int>(value) : std::nullopt;
 }
 
 std::optional<double> FlickerWorkspace::RealNumber(const QLineEdit& edit) {
     bool ok = false;
     const double value = edit.text().trimmed().toDouble(&ok);
-    if (!ok) prompter_.ShowMessage(QString("'%1' is not a valid floating point value").arg(edit.text()));
+    if (!ok) prompter_.ShowRefusal(QString("%1: '%2' is not a number.").arg(edit.accessibleName(), edit.text()));
     return ok ? std::optional<double>(value) : std::nullopt;
 }
 
@@ -111,8 +123,9 @@ std::unique_ptr<FlickerAnalyser> FlickerWorkspace::ApplySettingsFor(std::uint32_
     // A low-pass has its edge above 0 and below half the sampling frequency; anywhere else the
     // filter would flatten or invert the wave.
     if (settings_.firEnabled && (*cutoff <= 0 || 2.0 * *cutoff >= sampleRate)) {
-        prompter_.ShowMessage(QString("Filter Cutoff Freq(Hz): %1 Hz is outside the range a low-pass can have at %2 Hz "
-                                      "sampling: from 1 to %3 Hz.")
+        prompter_.ShowRefusal(QString("%1: %2 Hz is outside the range a low-pass can have at %3 Hz sampling: "
+                                      "from 1 to %4 Hz.")
+                                  .arg(optionTab->cutoffEdit->accessibleName())
                                   .arg(*cutoff)
                                   .arg(sampleRate)
                                   .arg((sampleRate - 1) / 2));
@@ -122,8 +135,7 @@ std::unique_ptr<FlickerAnalyser> FlickerWorkspace::ApplySettingsFor(std::uint32_
     UpdateInfoLabels(sampleRate, sampleCount);
     auto analyser = CreateAnalyser(sampleCount, sampleRate, settings_.filterLength, settings_.firCutoff);
     if (!analyser) return nullptr;
-    highFrequencyEdit->setText(QString::number(sampleRate / 2));
-    lowFrequencyEdit->setText("1");
+    ShowFrequencyRange(sampleRate);
     ClampDisplayRange(analyser.get());
     return analyser;
 }
@@ -135,18 +147,36 @@ void FlickerWorkspace::UpdateInfoLabels(std::uint32_t sampleRate, std::uint32_t 
     frequencyResolutionLabel->setText("Frequency Resolution : " + FormatTrimmed(rate / sampleCount, 5) + " Hz");
 }
 
+void FlickerWorkspace::ShowFrequencyRange(std::uint32_t sampleRate) {
+    const auto half = static_cast<int>(sampleRate / 2);
+    if (userFrequencyRange_ && userFrequencyRange_->second > half) {
+        SayInPassing(QString("The frequency range %1 ~ %2 Hz lies beyond %3 Hz sampling: the whole spectrum is shown.")
+                         .arg(userFrequencyRange_->first)
+                         .arg(userFrequencyRange_->second)
+                         .arg(sampleRate));
+        userFrequencyRange_.reset();
+    }
+    const auto [low, high] = userFrequencyRange_.value_or(std::pair(1, half));
+    lowFrequencyEdit->setText(QString::number(low));
+    highFrequencyEdit->setText(QString::number(high));
+}
+
 void FlickerWorkspace::ClampDisplayRange(const FlickerAnalyser* analyser) {
     if (!analyser) return;
     const auto low = WholeNumber(*lowFrequencyEdit);
     const auto high = WholeNumber(*highFrequencyEdit);
     if (!low || !high) return;
-    displayLow_ = *low;
-    displayHigh_ = *high;
     const auto half = static_cast<int>(analyser->spectrum().sampleRate() / 2);
-    if (half < displayHigh_) {
-        displayHigh_ = half;
-        highFrequencyEdit->setText(QString::number(half));
-    }
+    if (half < *high) highFrequencyEdit->setText(QString::number(half));
+    SetDisplayRange(*low, std::min(*high, half));
+}
+
+void FlickerWorkspace::SetDisplayRange(int low, int high) {
+    const bool changed = low != displayLow_ || high != displayHigh_;
+    displayLow_ = low;
+    displayHigh_ = high;
+    // A new range brings its own default axis: logarithmic when it spans more than two decades.
+    if (changed) actions_.logFrequencyAxis->setChecked(high > 100 * std::max(low, 1));
 }
 
 int FlickerWorkspace::captureInterval() const { return captureTimer->interval(); }
@@ -163,16 +193,53 @@ void FlickerWorkspace::AttachDevice(std::shared_ptr<DeviceRecord> record, int sl
     // Without a meter, `capturing` stays on until the user or the next meter changes it.
     if (!device_) return;
     DeviceRecord& d = *device_;
-    illuminanceName->setText(d.hasShutter && d.modelName != "TX4-AX" ? "Lv" : "Lux");
+    const QString unit = QString::fromUtf8(IlluminanceUnit(d.hasShutter, d.modelName).data());
+    illuminanceName->setText(unit);
+    illuminanceButton->setText(unit);
+    darkCalibration_->ShowSubtraction();
     attaching_ = true;
     const bool ready = ApplySettings() != nullptr;
     if (ready) darkCalibration_->Offer();
     attaching_ = false;
     // Settings that cannot be applied (the user has been told) end the series too.
-    if (capturing_ && (!ready || !StillAttached(device_) || !StartCapture())) {
-        capturing_ = false;
-        UpdateCaptureButton();
+    if (capturing_ && (!ready || !StillAttached(device_) || !StartCapture())) EndSeries();
+    NotifyStateChanged();
+}
+
+void FlickerWorkspace::MeterLost(bool disconnected) {
+    if (!device_) return;
+    if (capturing_) {
+        StopCapture();
+        EndSeries();
     }
+    const QString serial = QString::fromStdString(device_->meterSerial);
+    banner->Show(Prompter::Kind::Error,
+                 disconnected ? QString("Meter %1 was disconnected.").arg(serial)
+                              : QString("Meter %1 stopped answering: the capture has stopped.").arg(serial));
+    // The charts stay as they were, but say that nothing new is coming.
+    if (shown_.source == ShownMeasurement::Source::Capture && shown_.meter == MeterName(*device_)) {
+        shown_.lost = true;
+        charts_->SetCaption("Last measurement of " + serial);
+    }
+    NotifyStateChanged();
+}
+
+void FlickerWorkspace::NotifyStateChanged() {
+    if (stateChanged) stateChanged();
+}
+
+void FlickerWorkspace::SayInPassing(const QString& text) {
+    if (statusMessage) statusMessage(text);
+}
+
+void FlickerWorkspace::SetShown(ShownMeasurement shown) {
+    shown_ = std::move(shown);
+    NotifyStateChanged();
+}
+
+void FlickerWorkspace::MarkShownSaved(const QString& file) {
+    shown_.file = file;
+    NotifyStateChanged();
 }
 
 bool FlickerWorkspace::StillAttached(const std::shared_ptr<DeviceRecord>& meter) const {
@@ -189,11 +256,19 @@ void FlickerWorkspace::StartStopClicked() {
     else
         StopCapture();
     UpdateCaptureButton();
+    NotifyStateChanged();
+}
+
+void FlickerWorkspace::EndSeries() {
+    capturing_ = false;
+    UpdateCaptureButton();
 }
 
 void FlickerWorkspace::UpdateCaptureButton() {
     startStopButton->setText(capturing_ ? "Stop" : "Start");
     startStopButton->setIcon(style()->standardIcon(capturing_ ? QStyle::SP_MediaStop : QStyle::SP_MediaPlay));
+    actions_.startStop->setText(capturing_ ? "&Stop" : "&Start");
+    actions_.startStop->setIcon(startStopButton->icon());
 }
 
 bool FlickerWorkspace::StartCapture() {
@@ -239,14 +314,20 @@ bool FlickerWorkspace::IsOverExposed(const FlickerAnalyser& analyser) {
 void FlickerWorkspace::CaptureStep() {
     if (settingsChanged_) {
         if (!StopCapture() || !StartCapture()) {
-            capturing_ = false;
-            UpdateCaptureButton();
+            EndSeries();
+            NotifyStateChanged();
             return;
         }
         settingsChanged_ = false;
     }
     FlickerAnalyser* block = captureEngine_->queues().GetFilled();
     if (!block) return;
+    // The block of a failed capture holds no measurement: what is on show stays.
+    if (captureEngine_->failed()) {
+        captureEngine_->queues().PutFree(block);
+        MeterLost(device_->closing);
+        return;
+    }
     overExposed_ = IsOverExposed(*block);
     block->Analyse(settings_.firEnabled);
     // The worker has no free block until this one is returned, so the sampler is idle here.
@@ -254,13 +335,7 @@ void FlickerWorkspace::CaptureStep() {
     ShowMeasurement(*block, std::nullopt, CaptureContext(device_->sampler, gain));
     if (tank_.RecordBlock(*block, device_->modelName, device_->meterSerial)) tank_.analyser()->gainIndex = gain;
     captureEngine_->queues().PutFree(block);
-    if (captureEngine_->failed()) {
-        StopCapture();  // the worker ended the series itself: this lets go of the meter
-        capturing_ = false;
-        UpdateCaptureButton();
-        prompter_.ShowMessage("Device was disconnected!");
-        return;
-    }
+    SetShown({.source = ShownMeasurement::Source::Capture, .meter = MeterName(*device_)});
     gainLabel->setText(QString("Gain : %1%2").arg(gain + 1).arg(overExposed_ ? "(over exposure)" : ""));
 }
 
@@ -288,7 +363,7 @@ void FlickerWorkspace::LoadFigureNames() {
     const auto path = ConfigFilePath();
     if (!path) return;
     const auto ini = IniFile::Load(*path);
-    if (!ini) return prompter_.ShowMessage("read file error(ini).");
+    if (!ini) return prompter_.ShowError("read file error(ini).");
     figureRows_->SetNames(ReadFlickerColumns(*ini));
 }
 
@@ -303,7 +378,7 @@ void FlickerWorkspace::EditFigureChoiceClicked() {
 }
 
 void FlickerWorkspace::SpectrumModeSwitched() {
-    const bool fft = spectrumModeSwitch->isChecked();
+    const bool fft = actions_.showSpectrum->isChecked();
     spectrumModeSwitch->setText(fft ? "FFT" : "JEITA");
     charts_->jeitaChart()->setVisible(!fft);
     spectrumPanel->setVisible(fft);
@@ -316,14 +391,22 @@ void FlickerWorkspace::FrequencyRangeClicked() {
     const auto low = WholeNumber(*lowFrequencyEdit);
     const auto high = WholeNumber(*highFrequencyEdit);
     if (!low || !high) return;
-    displayLow_ = *low;
-    displayHigh_ = *high;
+    userFrequencyRange_ = std::pair(*low, *high);
+    SetDisplayRange(*low, *high);
     if (!tank_.analyser()) return;
     charts_->DrawSpectrum(*tank_.analyser(), displayLow_, displayHigh_);
     charts_->Replot();
 }
 
-void FlickerWorkspace::FrequencyListToggled() { frequencyListPanel->setVisible(frequencyListCheck->isChecked()); }
+void FlickerWorkspace::LogFrequencyAxisToggled(bool on) {
+    charts_->SetLogFrequencyAxis(on);
+    if (tank_.analyser()) charts_->DrawSpectrum(*tank_.analyser(), displayLow_, displayHigh_);
+    charts_->Replot();
+}
+
+void FlickerWorkspace::FrequencyListToggled() {
+    frequencyListPanel->setVisible(actions_.showFrequencyList->isChecked());
+}
 
 void FlickerWorkspace::AdjustXToggled() {
     optionTab->ShowAxisX(optionTab->adjustXCheck->isChecked());
@@ -337,36 +420,29 @@ void FlickerWorkspace::AdjustYToggled() {
     charts_->SetLevelAxis(true);
 }
 
-namespace {
-
-bool Blank(const QLineEdit& edit, const QString& placeholder) {
-    return edit.text().isEmpty() || edit.text() == placeholder;
-}
-
-}  // namespace
-
 // The range of one axis of the time wave from its two edits, checked first.
 void FlickerWorkspace::SetAxisFromEdits(const QString& axis, const QLineEdit& minimumEdit, const QLineEdit& maximumEdit,
                                  void (FlickerCharts::*set)(bool, double, double)) {
-    if (Blank(maximumEdit, "Max")) return prompter_.ShowMessage(axis + "-Axis Maximum value can't blank space.");
-    if (Blank(minimumEdit, "Min")) return prompter_.ShowMessage(axis + "-Axis Minimum value can't blank space.");
+    if (maximumEdit.text().isEmpty()) return prompter_.ShowRefusal(QString("Enter the %1 axis maximum.").arg(axis));
+    if (minimumEdit.text().isEmpty()) return prompter_.ShowRefusal(QString("Enter the %1 axis minimum.").arg(axis));
     const auto minimum = RealNumber(minimumEdit);
     const auto maximum = minimum ? RealNumber(maximumEdit) : std::nullopt;
     if (!maximum) return;
-    if (*minimum > *maximum) return prompter_.ShowMessage(axis + "-Axis Minimum value can't over Maximum value.");
+    if (*minimum > *maximum)
+        return prompter_.ShowRefusal(QString("The %1 axis minimum is above its maximum.").arg(axis));
     (charts_.get()->*set)(false, *minimum, *maximum);
 }
 
 void FlickerWorkspace::ApplyXAxisClicked() {
-    SetAxisFromEdits("X", *optionTab->minXEdit, *optionTab->maxXEdit, &FlickerCharts::SetTimeAxis);
+    SetAxisFromEdits("time", *optionTab->minXEdit, *optionTab->maxXEdit, &FlickerCharts::SetTimeAxis);
 }
 
 void FlickerWorkspace::ApplyYAxisClicked() {
-    SetAxisFromEdits("Y", *optionTab->minYEdit, *optionTab->maxYEdit, &FlickerCharts::SetLevelAxis);
+    SetAxisFromEdits("level", *optionTab->minYEdit, *optionTab->maxYEdit, &FlickerCharts::SetLevelAxis);
 }
 
 void FlickerWorkspace::ShowMarkClicked() {
-    if (optionTab->markEdit->text().isEmpty()) return prompter_.ShowMessage("Mark value can't blank space.");
+    if (optionTab->markEdit->text().isEmpty()) return prompter_.ShowRefusal("Enter the level of the mark.");
     const double count = optionTab->sampleCountCombo->currentText().toDouble();
     const double rate = optionTab->sampleRateCombo->currentText().toDouble();
     const auto level = RealNumber(*optionTab->markEdit);

@@ -10,6 +10,8 @@
 #include "workspace/flicker_charts.h"
 #include "workspace/measurement_settings.h"
 #include "workspace/meter_use.h"
+#include "workspace/shown_measurement.h"
+#include "workspace/workspace_actions.h"
 
 #include <QWidget>
 
@@ -37,6 +39,7 @@ class IlluminanceReading;
 class PstLmTab;
 class VerdictPanel;
 class MeasurementExchange;
+class NoticeBanner;
 
 /// Everything here runs on the user-interface thread. It meets the capture engine's worker only
 /// through the engine's block ring and flags: a block is the frame's between GetFilled and
@@ -63,6 +66,25 @@ public:
     bool attaching() const { return attaching_; }
     /// Called by the "Mount" button with the state of "Auto Connection".
     std::function<void(bool autoConnection)> mountRequested;
+    /// The attached meter is gone (pulled out: `disconnected`, or it stopped answering): a
+    /// series ends and the button returns to Start, the banner says so and the charts are marked
+    /// as its last measurement. The meter stays attached until the caller lets go of it.
+    void MeterLost(bool disconnected);
+
+    // What the window shows about the workspace.
+    /// Called whenever the title or the status bar may have to change: a meter attached or lost,
+    /// capture started or stopped, a measurement shown or saved, a PstLM run's progress.
+    std::function<void()> stateChanged;
+    void NotifyStateChanged();
+    /// Says something in passing (the status bar): what the user may want to know, not must.
+    std::function<void(const QString&)> statusMessage;
+    void SayInPassing(const QString& text);
+    const ShownMeasurement& shown() const { return shown_; }
+    /// A new measurement is on show, with where it came from.
+    void SetShown(ShownMeasurement shown);
+    /// The measurement on show is in `file` now.
+    void MarkShownSaved(const QString& file);
+    WorkspaceActions& actions() { return actions_; }
 
     // Settings.
     /// Reads every setting from the controls and makes an analyser for them; none (after telling
@@ -98,6 +120,8 @@ public:
 
     // Chart views.
     void FrequencyRangeClicked();
+    /// The spectrum over a logarithmic or a linear frequency axis (the View menu's switch).
+    void LogFrequencyAxisToggled(bool on);
     void FrequencyListToggled();
     void AdjustXToggled();
     void AdjustYToggled();
@@ -144,6 +168,9 @@ public:
     QTableWidget* frequencyList;
     QLabel* illuminanceName;
     QLabel* illuminanceValue;
+    QPushButton* illuminanceButton;  ///< reads the illuminance; its text is the row's unit
+    QWidget* timeWavePanel;
+    NoticeBanner* banner;  ///< across the top: what the user must not miss (a meter lost)
     VerdictPanel* verdictPanel;   ///< the verdicts of the measurement on show, on the View tab
     FigureChoiceDialog* figureChoiceDialog;
 
@@ -158,9 +185,19 @@ private:
     std::optional<double> RealNumber(const QLineEdit& edit);
     void SetAxisFromEdits(const QString& axis, const QLineEdit& minimumEdit, const QLineEdit& maximumEdit,
                           void (FlickerCharts::*set)(bool, double, double));
+    /// The range edits for a spectrum of `sampleRate`: the range the user set when it still fits
+    /// (up to half the rate), else the whole range.
+    void ShowFrequencyRange(std::uint32_t sampleRate);
+    /// The spectrum's range, with the default frequency axis of a range that changed.
+    void SetDisplayRange(int low, int high);
+    /// Ends a series that cannot go on; the button shows Start again.
+    void EndSeries();
 
     DeviceList& devices_;
     Prompter& prompter_;
+    WorkspaceActions actions_;
+    ShownMeasurement shown_;
+    std::optional<std::pair<int, int>> userFrequencyRange_;  ///< set by the range bar's "Set"
     std::shared_ptr<DeviceRecord> device_;
     int deviceSlot_ = -1;
     MeasurementSettings settings_;
@@ -169,8 +206,8 @@ private:
     bool capturing_ = false;
     bool settingsChanged_ = false;
     bool overExposed_ = false;
-    int displayLow_ = 1;
-    int displayHigh_ = 16384;
+    int displayLow_ = 0;   // none until the settings are first applied
+    int displayHigh_ = 0;
     std::unique_ptr<FlickerAnalyser> captureBuffer_;
     CurrentMeasurement tank_;
     std::optional<double> shownPstLM_;

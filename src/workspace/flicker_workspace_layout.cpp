@@ -1,10 +1,13 @@
 /// @brief The layout of the measurement workspace: chart area on the left, tabs on the right.
 #include "device/view/device_status_view.h"
+#include "ui/action_binding.h"
+#include "ui/skin.h"
 #include "workspace/frequency_list.h"
 #include "workspace/option_tab.h"
 #include "workspace/flicker_workspace.h"
 #include "workspace/verdict_panel.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QDesktopServices>
 #include <QGroupBox>
@@ -29,7 +32,6 @@ namespace {
 
 constexpr int kControlColumnWidth = 392;
 constexpr int kTimeWaveHeight = 285;
-constexpr int kFigureRowHeight = 52;
 const QString kValueStyle = "background-color: #3b3b3b; color: white; font-size: 20px;";
 
 template <typename W>
@@ -44,8 +46,8 @@ QHBoxLayout* Row(std::initializer_list<QWidget*> widgets) {
     return row;
 }
 
-// A name panel and a value panel side by side, as in the figure rows.
-std::pair<QLabel*, QLabel*> ValuePair(QWidget* parent, const QString& name, const QString& value, QRect area) {
+// A name panel and a value panel, as in the figure rows.
+std::pair<QLabel*, QLabel*> ValuePair(QWidget* parent, const QString& name, const QString& value) {
     auto* nameLabel = new QLabel(name, parent);
     nameLabel->setFrameShape(QFrame::Panel);
     nameLabel->setStyleSheet("font-size: 16px;");
@@ -53,10 +55,15 @@ std::pair<QLabel*, QLabel*> ValuePair(QWidget* parent, const QString& name, cons
     valueLabel->setFrameShape(QFrame::Panel);
     valueLabel->setAlignment(Qt::AlignCenter);
     valueLabel->setStyleSheet(kValueStyle);
-    const int width = area.width() / 2;
-    nameLabel->setGeometry(area.x(), area.y(), width, area.height());
-    valueLabel->setGeometry(area.x() + width, area.y(), width, area.height());
     return {nameLabel, valueLabel};
+}
+
+// The pair side by side, half of `area` each.
+QLabel* PlacePair(std::pair<QLabel*, QLabel*> pair, QRect area) {
+    const int width = area.width() / 2;
+    pair.first->setGeometry(area.x(), area.y(), width, area.height());
+    pair.second->setGeometry(area.x() + width, area.y(), width, area.height());
+    return pair.second;
 }
 
 }  // namespace
@@ -64,7 +71,7 @@ std::pair<QLabel*, QLabel*> ValuePair(QWidget* parent, const QString& name, cons
 QWidget* FlickerWorkspace::BuildChartArea() {
     auto* area = new QSplitter(Qt::Vertical);
 
-    auto* timeWave = new QGroupBox("Time Wave");
+    auto* timeWave = timeWavePanel = Named(new QGroupBox("Time Wave"), "timeWavePanel");
     timeWave->setMinimumHeight(kTimeWaveHeight);
     sampleRateLabel = new QLabel("Sample Rate : ");
     timeResolutionLabel = new QLabel("Time Resolution :");
@@ -76,9 +83,8 @@ QWidget* FlickerWorkspace::BuildChartArea() {
     auto* fftGroup = new QGroupBox("FFT/JEITA");
     spectrumModeSwitch = Named(new QCheckBox("FFT"), "spectrumModeSwitch");
     spectrumModeSwitch->setChecked(true);
-    frequencyResolutionLabel = new QLabel("Freqency Resolution :");
-    frequencyListCheck = Named(new QCheckBox("Show Frequency text view"), "frequencyListCheck");
-    frequencyListCheck->setChecked(true);
+    frequencyResolutionLabel = new QLabel("Frequency Resolution :");
+    frequencyListCheck = Named(new QCheckBox("Show frequency list"), "frequencyListCheck");
     auto* controlBar = Row({spectrumModeSwitch, frequencyResolutionLabel});
     controlBar->addStretch();
     controlBar->addWidget(frequencyListCheck);
@@ -86,15 +92,21 @@ QWidget* FlickerWorkspace::BuildChartArea() {
     spectrumPanel = Named(new QSplitter(Qt::Horizontal), "spectrumPanel");
     auto* spectrumSide = new QWidget;
     lowFrequencyEdit = Named(new QLineEdit("1"), "lowFrequencyEdit");
+    lowFrequencyEdit->setAccessibleName("Lowest frequency shown (Hz)");
     highFrequencyEdit = Named(new QLineEdit("16384"), "highFrequencyEdit");
+    highFrequencyEdit->setAccessibleName("Highest frequency shown (Hz)");
     auto* frequencyRangeButton = Named(new QPushButton("Set"), "frequencyRangeButton");
+    frequencyRangeButton->setToolTip("Show the spectrum within this range; it is kept for the next captures");
     auto* spectrumLayout = new QVBoxLayout(spectrumSide);
-    auto* rangeBar = Row({new QLabel("Range"), lowFrequencyEdit, new QLabel("~"), highFrequencyEdit, frequencyRangeButton});
+    auto* rangeBar = Row({new QLabel("Range"), lowFrequencyEdit, new QLabel("~"), highFrequencyEdit, new QLabel("Hz"),
+                          frequencyRangeButton});
     rangeBar->addStretch();
     spectrumLayout->addLayout(rangeBar);
     spectrumLayout->addWidget(charts_->spectrumChart(), 1);
     frequencyListPanel = Named(new QGroupBox("Frequency List"), "frequencyListPanel");
     frequencyList = Named(new QTableWidget(10, 3), "frequencyList");
+    frequencyList->setToolTip("The ten strongest lines of the spectrum, the strongest first; amplitude (%) is "
+                              "relative to the 0 Hz level");
     frequencyList->verticalHeader()->setVisible(false);
     frequencyList->setEditTriggers(QAbstractItemView::NoEditTriggers);
     (new QVBoxLayout(frequencyListPanel))->addWidget(frequencyList);
@@ -114,8 +126,16 @@ QWidget* FlickerWorkspace::BuildChartArea() {
     area->setStyleSheet("QSplitter::handle:vertical { background: yellow; }");
     area->setStretchFactor(1, 1);
 
-    connect(spectrumModeSwitch, &QCheckBox::clicked, this, [this] { SpectrumModeSwitched(); });
-    connect(frequencyListCheck, &QCheckBox::clicked, this, [this] { FrequencyListToggled(); });
+    BindCheckBox(*spectrumModeSwitch, *actions_.showSpectrum);
+    // Unticked, the switch shows the JEITA levels: the other action of the pair.
+    connect(spectrumModeSwitch, &QCheckBox::toggled, this, [this](bool fft) {
+        if (!fft) actions_.showJeita->setChecked(true);
+    });
+    connect(actions_.showSpectrum, &QAction::toggled, this, [this] { SpectrumModeSwitched(); });
+    BindCheckBox(*frequencyListCheck, *actions_.showFrequencyList);
+    connect(actions_.showFrequencyList, &QAction::toggled, this, [this] { FrequencyListToggled(); });
+    connect(actions_.showTimeWave, &QAction::toggled, timeWave, &QWidget::setVisible);
+    connect(actions_.logFrequencyAxis, &QAction::toggled, this, [this](bool on) { LogFrequencyAxisToggled(on); });
     connect(frequencyRangeButton, &QPushButton::clicked, this, [this] { FrequencyRangeClicked(); });
     return area;
 }
@@ -141,7 +161,9 @@ QWidget* FlickerWorkspace::BuildControlColumn(const QString& title) {
     pages->addTab(BuildDeviceTab(title), "Device");
     pages->setCurrentIndex(2);
 
-    connect(startStopButton, &QPushButton::clicked, this, [this] { StartStopClicked(); });
+    BindButton(*startStopButton, *actions_.startStop);
+    BindButton(*darkButton, *actions_.darkCalibration);
+    connect(actions_.startStop, &QAction::triggered, this, [this] { StartStopClicked(); });
     connect(optionTab->applySettingsButton, &QPushButton::clicked, this, [this] { ApplySettingsClicked(); });
     connect(optionTab->adjustXCheck, &QCheckBox::clicked, this, [this] { AdjustXToggled(); });
     connect(optionTab->adjustYCheck, &QCheckBox::clicked, this, [this] { AdjustYToggled(); });
@@ -154,11 +176,20 @@ QWidget* FlickerWorkspace::BuildControlColumn(const QString& title) {
 
 QWidget* FlickerWorkspace::BuildViewTab() {
     auto* view = new QWidget;
+    // The row's name is the unit the meter reads in, and the button says the same.
     auto* lvRow = Named(new QWidget, "illuminancePanel");
-    lvRow->setFixedHeight(80);
-    auto* illuminanceButton = Named(new QPushButton("Lv", lvRow), "illuminanceButton");
-    illuminanceButton->setGeometry(kControlColumnWidth - 90, 30, 60, 40);
-    std::tie(illuminanceName, illuminanceValue) = ValuePair(lvRow, "Lv", "0.0", QRect(10, 30, kControlColumnWidth - 120, 40));
+    std::tie(illuminanceName, illuminanceValue) = ValuePair(lvRow, "Lv", "0.0");
+    illuminanceButton = Named(new QPushButton("Lv"), "illuminanceButton");
+    for (QWidget* part : {static_cast<QWidget*>(illuminanceName), static_cast<QWidget*>(illuminanceValue),
+                          static_cast<QWidget*>(illuminanceButton)})
+        part->setFixedHeight(40);
+    illuminanceButton->setMinimumWidth(illuminanceButton->fontMetrics().horizontalAdvance("Lux") + 30);
+    auto* lvLayout = new QHBoxLayout(lvRow);
+    lvLayout->setContentsMargins(0, 20, 0, 0);
+    lvLayout->addWidget(illuminanceName, 1);
+    lvLayout->addWidget(illuminanceValue, 1);
+    lvLayout->addWidget(illuminanceButton);
+    BindButton(*illuminanceButton, *actions_.readIlluminance);
 
     figureGroup = Named(new QGroupBox("Flicker parameter"), "figureGroup");
     figureGroup->setFixedWidth(kControlColumnWidth - 30);
@@ -168,18 +199,20 @@ QWidget* FlickerWorkspace::BuildViewTab() {
     struct Icon {
         const char* name;
         QStyle::StandardPixmap pixmap;
+        QAction* action;
     };
-    QPushButton* edit = nullptr;
-    for (const Icon& icon : {Icon{"loadButton", QStyle::SP_DialogOpenButton}, Icon{"saveButton", QStyle::SP_DialogSaveButton},
-                             Icon{"reportButton", QStyle::SP_FileDialogDetailedView},
-                             Icon{"figureChoiceButton", QStyle::SP_FileDialogContentsView}}) {
+    for (const Icon& icon : {Icon{"loadButton", QStyle::SP_DialogOpenButton, actions_.open},
+                             Icon{"saveButton", QStyle::SP_DialogSaveButton, actions_.saveAs},
+                             Icon{"reportButton", QStyle::SP_FileDialogDetailedView, actions_.exportReport},
+                             Icon{"figureChoiceButton", QStyle::SP_FileDialogContentsView, actions_.chooseFigures}}) {
         auto* button = Named(new QPushButton(style()->standardIcon(icon.pixmap), QString()), icon.name);
+        icon.action->setIcon(button->icon());
+        BindButton(*button, *icon.action);
         buttonRow->addWidget(button);
         if (button->objectName() == "reportButton") reportButton = button;
-        edit = button;
     }
     figureRows_->SetFooter(buttons);
-    connect(edit, &QPushButton::clicked, this, [this] { EditFigureChoiceClicked(); });
+    connect(actions_.chooseFigures, &QAction::triggered, this, [this] { EditFigureChoiceClicked(); });
 
     auto* layout = new QVBoxLayout(view);
     layout->addWidget(lvRow);
@@ -196,10 +229,10 @@ QWidget* FlickerWorkspace::BuildPstTab() {
     auto* pstPanel = Named(new QWidget(tab), "pstPanel");
     pstPanel->setGeometry(0, 0, kControlColumnWidth - 10, 366);
     const int width = pstPanel->width() * 10 / 21;
-    const QStringList names = {"Frequency", "SVM", "PstLM"};
+    const QStringList names = {"Frequency (Hz)", "SVM", "PstLM"};
     const char* valueNames[] = {"pstFrequencyValue", "pstSvmValue", "pstLmValue"};
     for (int i = 0; i < names.size(); ++i)  // the last row's value is PstLM's
-        pstLmValue = Named(ValuePair(pstPanel, names[i], "0.0000", QRect(5, i * 60 + 30, 2 * width, 40)).second,
+        pstLmValue = Named(PlacePair(ValuePair(pstPanel, names[i], "0.0000"), QRect(5, i * 60 + 30, 2 * width, 40)),
                            valueNames[i]);
     auto* progress = Named(new QProgressBar(pstPanel), "pstProgress");
     progress->setGeometry(24, 216, 281, 5);
@@ -208,9 +241,13 @@ QWidget* FlickerWorkspace::BuildPstTab() {
     elapsed->setGeometry(315, 208, 60, 20);
     pstCaptureButton = Named(new QPushButton("     Capture    ", pstPanel), "pstCaptureButton");
     pstCaptureButton->setGeometry(24, 250, 160, 36);
-    Named(new QPushButton("Dark Calibration", pstPanel), "pstDarkCalibrationButton")->setGeometry(194, 250, 160, 36);
+    BindButton(*pstCaptureButton, *actions_.pstLmCapture);
+    auto* darkButton = Named(new QPushButton("Dark Calibration", pstPanel), "pstDarkCalibrationButton");
+    darkButton->setGeometry(194, 250, 160, 36);
+    BindButton(*darkButton, *actions_.darkCalibration);
     exportButton = Named(new QPushButton("    Export File    ", pstPanel), "exportButton");
     exportButton->setGeometry(24, 300, 160, 36);
+    BindButton(*exportButton, *actions_.exportReport);
     return tab;
 }
 
@@ -234,7 +271,10 @@ QWidget* FlickerWorkspace::BuildDeviceTab(const QString& title) {
     memo->setReadOnly(true);
     auto* notice = new QLabel("Flicker measurement with a USB light meter.");
     notice->setWordWrap(true);
-    auto* urlLabel = Named(new QLabel("<a href=\"https://quavix.example.org\">quavix.example.org</a>"), "urlLabel");
+    auto* urlLabel = Named(new QLabel(QString("<a href=\"https://quavix.example.org\" style=\"color: %1\">"
+                                              "quavix.example.org</a>")
+                                          .arg(kLinkColour)),
+                           "urlLabel");
     urlLabel->setTextInteractionFlags(Qt::TextBrowserInteraction);
     connect(urlLabel, &QLabel::linkActivated, this, [](const QString& url) { QDesktopServices::openUrl(QUrl(url)); });
     auto* aboutLayout = new QVBoxLayout(aboutPage);

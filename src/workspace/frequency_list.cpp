@@ -27,7 +27,8 @@ void SetCell(QTableWidget& grid, int row, int column, const QString& text) {
 
 void ResetFrequencyList(QTableWidget& grid) {
     grid.setColumnCount(3);
-    grid.setHorizontalHeaderLabels({"frequency", "amplitude", "amplitude(%)"});
+    // Two lines each: the units fit the narrow columns.
+    grid.setHorizontalHeaderLabels({"Frequency\n(Hz)", "Amplitude\n(V)", "Amplitude\n(%)"});
     for (int row = 0; row < grid.rowCount(); ++row)
         for (int column = 0; column < 3; ++column) SetCell(grid, row, column, QString());
     grid.horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);  // three equal columns at any width

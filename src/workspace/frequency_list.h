@@ -7,7 +7,7 @@ class QTableWidget;
 
 namespace quavix {
 
-/// Empties the list and sets its header ("frequency", "amplitude", "amplitude(%)") and its three
+/// Empties the list and sets its header (frequency in Hz, amplitude in V and in %) and its three
 /// equal columns.
 void ResetFrequencyList(QTableWidget& grid);
 /// The ten strongest bins, the strongest first: frequency, amplitude, and amplitude as a

@@ -5,11 +5,13 @@
 #include "analysis/record_pstlm.h"
 #include "compliance/measurement_warnings.h"
 #include "workbook/data_file_reader.h"
+#include "ui/save_target.h"
+#include "ui/user_settings.h"
 #include "workspace/flicker_workspace.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QFile>
-#include <QPushButton>
 
 #include <optional>
 
@@ -30,6 +32,13 @@ public:
 
 std::filesystem::path LocalPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
+// Saved files hold tab-separated text under the suffix spreadsheet programs open directly; the
+// open dialog also lists what a spreadsheet program makes of them.
+const FileType kDataFile{"Quavix data files", {"xls"}};
+const FileType kReadableFiles{"Data files and workbooks", {"xls", "xlsx", "txt"}};
+const FileType kAnyFile{"All files", {}};
+const QString kDataFolder = "data";
+
 QString BusyText(MeterUse::Owner owner) {
     switch (owner) {
     case MeterUse::Owner::CaptureSeries: return "Stop the capture before loading a file.";
@@ -42,42 +51,58 @@ QString BusyText(MeterUse::Owner owner) {
 
 MeasurementExchange::MeasurementExchange(FlickerWorkspace& workspace, Prompter& prompter)
     : workspace_(workspace), prompter_(prompter) {
-    QObject::connect(workspace.findChild<QPushButton*>("saveButton"), &QPushButton::clicked, &workspace,
-                     [this] { SaveClicked(); });
-    QObject::connect(workspace.findChild<QPushButton*>("loadButton"), &QPushButton::clicked, &workspace,
-                     [this] { LoadClicked(); });
+    QObject::connect(workspace.actions().saveAs, &QAction::triggered, &workspace, [this] { SaveClicked(); });
+    QObject::connect(workspace.actions().open, &QAction::triggered, &workspace, [this] { LoadClicked(); });
 }
 
 void MeasurementExchange::SaveClicked() {
     // Before the dialog, so that nobody picks a name for nothing.
     if (!workspace_.tank().measured())
-        return prompter_.ShowMessage("There is nothing to save yet: capture, load or run PstLM first.");
-    const QString chosen = prompter_.AskSaveFileName(QString(), QString());
-    if (chosen.isEmpty()) return;
-    const QString path = chosen + ".xls";
+        return prompter_.ShowRefusal("There is nothing to save yet: capture, load or run PstLM first.");
+    UserSettings settings;
+    const auto target = AskSaveTarget(prompter_, {.title = "Save Measurement",
+                                                  .types = {kDataFile},
+                                                  .folder = settings.Folder(kDataFolder)});
+    if (!target) return;
+    const QString& path = target->path;
     // The dialog ran the event loop: a capture may have started and emptied the measurement.
     if (!workspace_.tank().measured())
-        return prompter_.ShowMessage("There is nothing to save: the measurement was replaced while the dialog was open.");
+        return prompter_.ShowRefusal("There is nothing to save: the measurement was replaced while the dialog was open.");
     SaveResult saved;
     {
         const BusyCursor writing;
         saved = SaveMeasurementFile(workspace_.tank(), LocalPath(path));
     }
-    prompter_.ShowMessage(saved ? QString("Save Finished.")
-                                : "Unable to write " + path + ": " + QString::fromLocal8Bit(saved.problem.c_str()));
+    if (!saved)
+        return prompter_.ShowError("Unable to write " + path + ": " + QString::fromLocal8Bit(saved.problem.c_str()));
+    settings.RememberFolderOf(kDataFolder, path);
+    settings.AddRecentFile(path);
+    workspace_.MarkShownSaved(path);
+    prompter_.ShowMessage("Save Finished.");
 }
 
 bool MeasurementExchange::Refused() {
     const MeterUse::Owner owner = workspace_.meterUse().owner();
     if (owner == MeterUse::Owner::None) return false;
-    prompter_.ShowMessage(BusyText(owner));
+    prompter_.ShowRefusal(BusyText(owner));
     return true;
 }
 
 void MeasurementExchange::LoadClicked() {
     if (Refused()) return;  // before the user has chosen a file in vain
-    const QString path = prompter_.AskOpenFileName(QString(), QString());
-    if (!path.isEmpty()) Load(path);
+    const QString path = prompter_.AskOpenFile({.title = "Open Measurement",
+                                                .types = {kReadableFiles, kAnyFile},
+                                                .folder = UserSettings().Folder(kDataFolder)});
+    if (!path.isEmpty()) Open(path);
+}
+
+bool MeasurementExchange::Open(const QString& path) {
+    if (!Load(path)) return false;
+    UserSettings settings;
+    settings.RememberFolderOf(kDataFolder, path);
+    settings.AddRecentFile(path);
+    workspace_.SetShown({.source = ShownMeasurement::Source::File, .file = path});
+    return true;
 }
 
 bool MeasurementExchange::Load(const QString& path) {
@@ -110,7 +135,7 @@ bool MeasurementExchange::Load(const QString& path) {
     }
     // The meter is free again before the message box runs the event loop.
     workspace_.meterUse().Release(MeterUse::Owner::Load);
-    if (!problem.isEmpty()) prompter_.ShowMessage(problem);
+    if (!problem.isEmpty()) prompter_.ShowError(problem);
     return loaded;
 }
 

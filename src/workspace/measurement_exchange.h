@@ -19,10 +19,15 @@ public:
     /// Connects the workspace's "saveButton" and "loadButton".
     MeasurementExchange(FlickerWorkspace& workspace, Prompter& prompter);
 
-    /// Asks for a name and saves to it with ".xls" added, always (run1.xls becomes run1.xls.xls).
+    /// Asks for a name, in the folder last used, and saves to it with ".xls" added unless it ends
+    /// so already; a file that exists under the final name is replaced only when the user says so.
+    /// The file saved becomes the first of the recent files.
     void SaveClicked();
-    /// Asks for a file and loads it.
+    /// Asks for a file, in the folder last used, and opens it.
     void LoadClicked();
+    /// Loads a file the user chose (the dialog, a recent file, a drop, the command line): on
+    /// success it is the measurement on show and the first of the recent files.
+    bool Open(const QString& path);
     /// Loads a data file and shows its measurement; false (after telling the user) when it is
     /// refused, cannot be read or is no data file.
     bool Load(const QString& path);

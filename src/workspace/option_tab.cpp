@@ -20,6 +20,15 @@ W* Named(W* widget, const char* name) {
     return widget;
 }
 
+// An edit named for the messages about its value, with a placeholder where it starts empty.
+QLineEdit* Edit(const char* name, const QString& field, const QString& text = QString(),
+                const QString& placeholder = QString()) {
+    auto* edit = Named(new QLineEdit(text), name);
+    edit->setAccessibleName(field);
+    edit->setPlaceholderText(placeholder);
+    return edit;
+}
+
 QComboBox* List(const QStringList& items, const QString& selected, const char* name) {
     auto* box = Named(new QComboBox, name);
     box->addItems(items);
@@ -34,24 +43,25 @@ OptionTab::OptionTab(QWidget* parent)
       sampleRateCombo(List({"1024", "2048", "4096", "8192", "10240", "16384", "20480", "32768", "40960", "65536", "81920",
                          "102400"},
                         "32768", "sampleRateCombo")),
-      advancedSettingCheck(Named(new QCheckBox("Advance Setting"), "advancedSettingCheck")),
+      advancedSettingCheck(Named(new QCheckBox("Advanced setting"), "advancedSettingCheck")),
       sampleCountCombo(List({"1024", "2048", "4096", "8192", "16384", "32768", "65536"}, "16384", "sampleCountCombo")),
       autoGainCheck(Named(new QCheckBox("Enable"), "autoGainCheck")),
       gainCombo(List({"1", "2", "3", "4"}, "1", "gainCombo")),
       filterCheck(Named(new QCheckBox("Enable"), "filterCheck")),
-      cutoffEdit(Named(new QLineEdit("1000"), "cutoffEdit")),
+      cutoffEdit(Edit("cutoffEdit", "Filter cut-off frequency (Hz)", "1000")),
+      subtractDarkCheck(Named(new QCheckBox("Subtract dark offsets"), "subtractDarkCheck")),
       adjustXCheck(Named(new QCheckBox("Adjust X Axis"), "adjustXCheck")),
-      minXEdit(Named(new QLineEdit("Min"), "minXEdit")),
+      minXEdit(Edit("minXEdit", "Time axis minimum (s)", QString(), "Min (s)")),
       tildeXLabel(new QLabel("~")),
-      maxXEdit(Named(new QLineEdit("Max"), "maxXEdit")),
+      maxXEdit(Edit("maxXEdit", "Time axis maximum (s)", QString(), "Max (s)")),
       applyXButton(Named(new QPushButton("View"), "applyXButton")),
       adjustYCheck(Named(new QCheckBox("Adjust Y Axis"), "adjustYCheck")),
-      minYEdit(Named(new QLineEdit("Min"), "minYEdit")),
+      minYEdit(Edit("minYEdit", "Level axis minimum (V)", QString(), "Min (V)")),
       tildeYLabel(new QLabel("~")),
-      maxYEdit(Named(new QLineEdit("Max"), "maxYEdit")),
+      maxYEdit(Edit("maxYEdit", "Level axis maximum (V)", QString(), "Max (V)")),
       applyYButton(Named(new QPushButton("View"), "applyYButton")),
       markLabel(new QLabel("Mark Y Axis >")),
-      markEdit(Named(new QLineEdit, "markEdit")),
+      markEdit(Edit("markEdit", "Mark level (V)", QString(), "Level (V)")),
       showMarkButton(Named(new QPushButton("Show"), "showMarkButton")),
       applySettingsButton(Named(new QPushButton("set"), "applySettingsButton")) {
     autoGainCheck->setChecked(true);
@@ -76,6 +86,11 @@ OptionTab::OptionTab(QWidget* parent)
     firGrid->addWidget(new QLabel("Filter Cutoff Freq(Hz)"), 1, 0);
     firGrid->addWidget(cutoffEdit, 1, 1);
 
+    auto* dark = new QGroupBox("Dark offsets");
+    (new QVBoxLayout(dark))->addWidget(subtractDarkCheck);
+    subtractDarkCheck->setToolTip("Subtract the dark offsets measured by Dark Calibration from every sample "
+                                  "(the service words \"use bias\" and \"ignore bias\" do the same)");
+
     auto* axes = new QGroupBox("Axis setting");
     auto* axesGrid = new QGridLayout(axes);
     axesGrid->addWidget(adjustXCheck, 0, 0, 1, 4);
@@ -94,7 +109,7 @@ OptionTab::OptionTab(QWidget* parent)
 
     auto* column = new QVBoxLayout(this);
     for (QWidget* part : {static_cast<QWidget*>(sampling), static_cast<QWidget*>(gain), static_cast<QWidget*>(fir),
-                          static_cast<QWidget*>(axes)})
+                          static_cast<QWidget*>(dark), static_cast<QWidget*>(axes)})
         column->addWidget(part);
     column->addWidget(applySettingsButton);
     column->addStretch();

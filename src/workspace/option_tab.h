@@ -32,6 +32,7 @@ public:
     QComboBox* gainCombo;
     QCheckBox* filterCheck;
     QLineEdit* cutoffEdit;
+    QCheckBox* subtractDarkCheck;  ///< the attached meter's dark subtraction
     QCheckBox* adjustXCheck;
     QLineEdit* minXEdit;
     QLabel* tildeXLabel;

@@ -95,6 +95,26 @@ int PixelsOf(const QImage& image, QRgb colour) {
     return n;
 }
 
+// The form's texts, confirmed with OK, are offered again by the form of the next run of the
+// program; the date is always today's.
+TEST_F(ReportExportTest, TheFormsTextsComeBackInTheNextRun) {
+    Measure();
+    ReportInformationForm& form = exporter->form();
+    form.inspectorEdit->setText("Ann Lee");
+    form.lightSourceEdit->setText("LED downlight, 12 W");
+    form.mailEdit->setText("lab@example.org");
+    form.memoEdit->setPlainText("Dimmer at 100 %\nMeasured at 50 cm");
+    form.okButton->click();
+    const ReportInformationForm later;
+    const ReportInformation information = later.information();
+    EXPECT_EQ(information.inspector, "Ann Lee");
+    EXPECT_EQ(information.lightSource, "LED downlight, 12 W");
+    EXPECT_EQ(information.mail, "lab@example.org");
+    EXPECT_EQ(information.memo, "Dimmer at 100 %\nMeasured at 50 cm");
+    EXPECT_EQ(information.company, "");
+    EXPECT_EQ(information.date, QDate::currentDate().toString("yyyy/MM/dd"));
+}
+
 TEST_F(ReportExportTest, ExportWritesTheThreeChartsEvenWithTheJeitaViewHidden) {
     Measure();
     ASSERT_TRUE(workspace->charts().jeitaChart()->isHidden());
@@ -181,25 +201,52 @@ TEST_F(ReportExportTest, LostArtworkIsRestoredAndALostChartIsNamed) {
     EXPECT_TRUE(exporter->form().isVisible());
 }
 
-TEST_F(ReportExportTest, PreviewSavesByTheNamesSuffixAndReportsAPathItCannotWrite) {
+// The type chosen in the dialog decides the format of a name typed without a suffix, and the
+// suffix is added before the file is looked for: "report1" with BMP chosen asks about
+// report1.bmp. A typed suffix of an offered type decides instead, so a name never lies about
+// its content.
+TEST_F(ReportExportTest, PreviewSavesInTheChosenTypeAndAsksBeforeReplacing) {
     Measure();
     exporter->Export();
     exporter->Compose();
     ReportPreview& preview = exporter->preview();
+    const std::size_t bmp = 0, pdf = 2;
+    std::ofstream(dir / "report1.bmp") << "older";
+    auto start = [&](const std::string& name) { return testing::ReadWholeFile(dir / name).substr(0, 5); };
 
-    prompter.files = {Path("report"), Path("report.pdf"), Path("no-such-folder/report.pdf")};
+    prompter.files = {Path("report")};  // PDF is offered first
     preview.SaveClicked();
-    const QImage bmp(Path("report.bmp"));
-    EXPECT_EQ(bmp.size(), QSize(1754, 2480));
+    EXPECT_EQ(start("report.pdf"), "%PDF-");
+    ASSERT_TRUE(prompter.lastSave);
+    EXPECT_EQ(prompter.lastSave->selectedType, pdf);
+    QStringList filters;
+    for (const FileType& type : prompter.lastSave->types) filters << FileFilter(type);
+    EXPECT_EQ(filters, (QStringList{"BMP images (*.bmp)", "PNG images (*.png)", "PDF documents (*.pdf)"}));
+
+    prompter.files = {Path("report")};
+    prompter.saveTypes = {bmp};
+    preview.SaveClicked();
+    EXPECT_EQ(QImage(Path("report.bmp")).size(), QSize(1754, 2480));
     EXPECT_EQ(BmpBitsPerPixel(Path("report.bmp")), 24);
-    preview.SaveClicked();
-    std::ifstream pdf((dir / "report.pdf").string(), std::ios::binary);
-    std::string magic(5, '\0');
-    pdf.read(magic.data(), 5);
-    EXPECT_EQ(magic, "%PDF-");
 
+    prompter.files = {Path("report1")};
+    prompter.saveTypes = {bmp};
+    preview.SaveClicked();  // Replace? No; the dialog comes back and is cancelled
+    EXPECT_EQ(prompter.replaceQuestions, QStringList{Path("report1.bmp")});
+    EXPECT_EQ(start("report1.bmp"), "older");
+
+    prompter.files = {Path("report2.png")};
+    prompter.saveTypes = {pdf};
+    preview.SaveClicked();
+    EXPECT_EQ(start("report2.png"), "\x89PNG\r");
+    EXPECT_FALSE(fs::exists(dir / "report2.png.pdf"));
+    EXPECT_TRUE(prompter.messages.isEmpty()) << prompter.messages.join("; ").toStdString();
+    EXPECT_EQ(prompter.lastSave->folder, QString::fromStdString(dir.string()));  // the folder last used
+
+    prompter.files = {Path("no-such-folder/report.pdf")};
     preview.SaveClicked();
     ASSERT_EQ(prompter.messages.size(), 1);
+    EXPECT_EQ(prompter.kinds.last(), Prompter::Kind::Error);
     EXPECT_TRUE(prompter.messages[0].contains(Path("no-such-folder/report.pdf"))) << prompter.messages[0].toStdString();
     EXPECT_TRUE(prompter.messages[0].contains("No such file or directory")) << prompter.messages[0].toStdString();
     EXPECT_FALSE(fs::exists(dir / "no-such-folder"));

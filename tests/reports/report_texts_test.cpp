@@ -55,7 +55,7 @@ TEST(ReportTexts, FeatureValuesInTheirFormats) {
     };
     EXPECT_EQ(value("RMS %"), "12.3456 %");
     EXPECT_EQ(value("RMS dB"), "-18.17");
-    EXPECT_EQ(value("Frequnecy"), "99.9000015258789");
+    EXPECT_EQ(value("Frequency"), "99.9000015258789");
     EXPECT_EQ(value("Max-Min"), "1.2500");
     EXPECT_EQ(value("PstLM"), "N/A");
     EXPECT_EQ(texts[0].label, "RMS %");

@@ -1,16 +1,11 @@
 // The main window with a simulated bridge: mounting and unmounting as meters come and go.
 #include "shell/main_window.h"
 
-#include "device/simulation/simulated_bridge.h"
 #include "device/view/device_status_view.h"
-#include "device/virtual_clock.h"
+#include "main_window_fixture.h"
 #include "shell/single_instance.h"
+#include "ui/notice_banner.h"
 #include "ui/skin.h"
-#include "support/eventually.h"
-#include "support/manual_timer.h"
-#include "support/recording_prompter.h"
-#include "support/test_files.h"
-#include "workspace/flicker_workspace.h"
 #include "workspace/option_tab.h"
 #include "workspace/pstlm_tab.h"
 
@@ -32,64 +27,12 @@ namespace quavix {
 namespace {
 
 using testing::Eventually;
-
-SimulatedMeterConfig Meter(const std::string& bridgeSerial, const std::string& meterSerial) {
-    SimulatedMeterConfig c;
-    c.bridgeSerial = bridgeSerial;
-    c.meterSerial = meterSerial;
-    return c;
-}
-
-// A TX4-A: no shutter of its own, so every mount asks for a dark calibration.
-SimulatedMeterConfig ShutterlessMeter() {
-    SimulatedMeterConfig c = Meter("BR-1", "QX-0001");
-    c.modelCode = 0xA3;
-    c.light.dcVolts = 1.0;
-    return c;
-}
-
-class MainWindowTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        auto manual = std::make_unique<testing::ManualTimer>();
-        pacer = manual.get();
-        window = std::make_unique<MainWindow>(list, prompter, std::move(manual), MainWindow::Options{.startMonitor = false});
-        window->TakeInstanceLock();
-    }
-    void TearDown() override { window.reset(); }
-    // One monitor poll and one tick of the window's timer.
-    void Tick() {
-        list.MonitorPoll();
-        window->MountTimerTick();
-    }
-    QString DeviceNameText() const { return window->workspace->deviceNameLabel->text(); }
-    FlickerWorkspace& Workspace() const { return *window->workspace; }
-    // One tick of the capture pacer and the worker's capture after it.
-    void FireAndWaitForCapture() {
-        CaptureEngine& engine = Workspace().captureEngine();
-        ASSERT_TRUE(Eventually([&] { return engine.running() && pacer->active(); }));
-        const auto before = engine.captureCount();
-        ASSERT_TRUE(pacer->Fire());
-        ASSERT_TRUE(Eventually([&] { return engine.captureCount() > before; }));
-    }
-    // The mounted meter's capture is under way and waits on the meter until it is cancelled.
-    void StartACaptureThatNeverEnds(SimulatedMeter& meter) {
-        meter.SetFaults({.staysBusy = true});
-        ASSERT_TRUE(Eventually([&] { return Workspace().captureEngine().running() && pacer->active(); }));
-        ASSERT_TRUE(pacer->Fire());
-        ASSERT_TRUE(Eventually([&] { return window->mountedDevice()->busy > 0; }));
-    }
-
-    VirtualClock clock;
-    SimulatedBridge bridge{clock};
-    DeviceList list{bridge, clock};
-    testing::RecordingPrompter prompter;
-    testing::ManualTimer* pacer = nullptr;
-    std::unique_ptr<MainWindow> window;
-};
+using testing::Meter;
+using testing::ShutterlessMeter;
+using MainWindowTest = testing::MainWindowTest;
 
 TEST_F(MainWindowTest, AMeterPluggedInIsMountedAndPulledOutUnmounted) {
-    EXPECT_EQ(window->windowTitle(), "Lumenkit Quavix");
+    EXPECT_EQ(window->windowTitle(), "Quavix");
     bridge.Attach(Meter("BR-1", "QX-0001"));
     Tick();
     ASSERT_TRUE(window->mountedDevice());
@@ -186,10 +129,11 @@ TEST_F(MainWindowTest, MountDuringACaptureStopsTheWorkerBeforeTheDarkCalibration
 }
 
 // Pulled out during a capture and plugged back, with new settings waiting for the next step: the
-// mount asks while both timers keep firing. The series stays stopped while the question is open
-// (the calibration has the meter to itself), the failed block of the old meter is dropped,
-// nothing is reported, and the series restarts after the attach.
-TEST_F(MainWindowTest, AMeterPluggedBackDuringACaptureRestartsTheSeriesAfterTheQuestion) {
+// loss ends the series and the banner says so; the meter plugged back is mounted with its
+// question while both timers keep firing. No series runs while the question is open (the
+// calibration has the meter to itself), the failed block of the old meter is dropped, and the
+// capture starts again only when the user asks for it.
+TEST_F(MainWindowTest, AMeterPluggedBackAfterALossDuringACaptureWaitsForStart) {
     bridge.Attach(ShutterlessMeter());
     Tick();
     Workspace().StartStopClicked();
@@ -218,11 +162,14 @@ TEST_F(MainWindowTest, AMeterPluggedBackDuringACaptureRestartsTheSeriesAfterTheQ
     EXPECT_FALSE(seriesRanDuringQuestion);
     EXPECT_EQ(prompter.messages, (QStringList{"Please put cover on device", "Please take the cover off the device", "Dark calibration finished!"}));
     EXPECT_EQ(DeviceNameText(), "Dev : QX-0001");
-    EXPECT_TRUE(Workspace().capturing());
+    EXPECT_FALSE(Workspace().capturing());
+    EXPECT_EQ(Workspace().startStopButton->text(), "Start");
+    EXPECT_EQ(Workspace().banner->text(), "Meter QX-0001 was disconnected.");
     prompter.whileOpen = nullptr;
+    Workspace().startStopButton->click();
     FireAndWaitForCapture();
     Workspace().CaptureStep();
-    EXPECT_EQ(prompter.messages.size(), 3);  // no "Device was disconnected!"
+    EXPECT_EQ(prompter.messages.size(), 3);
     EXPECT_TRUE(Workspace().capturing());
     EXPECT_EQ(Workspace().charts().RawPoints(), 16384);
 }
@@ -274,15 +221,27 @@ TEST_F(MainWindowTest, ClosingDuringALongCaptureCancelsItAndClosesEveryMeter) {
     EXPECT_EQ(list.Count(), 0);
 }
 
-// Closing during a PstLM run that waits on its meter: the run is cancelled without a result and
-// every meter is closed.
-TEST_F(MainWindowTest, ClosingDuringAPstLmRunCancelsIt) {
+// Closing during a PstLM run that waits on its meter asks first. No: the run goes on and nothing
+// is closed. Yes: the run is cancelled without a result and every meter is closed.
+TEST_F(MainWindowTest, ClosingDuringAPstLmRunAsksThenCancelsIt) {
     const auto meter = bridge.Attach(Meter("BR-1", "QX-0001"));
     Tick();
     meter->SetFaults({.staysBusy = true});
     Workspace().pstCaptureButton->click();
     ASSERT_TRUE(Workspace().pstLmTab().running());
     ASSERT_TRUE(Eventually([&] { return window->mountedDevice()->busy > 0; }));
+    for (int tick = 0; tick < 75; ++tick) Workspace().pstLmTab().ProgressTick();
+
+    prompter.yesNo = {false};
+    QCloseEvent kept;
+    QApplication::sendEvent(window.get(), &kept);
+    EXPECT_FALSE(kept.isAccepted());
+    EXPECT_EQ(prompter.questions, QStringList{"Quit Quavix?: A PstLM measurement is running (PstLM 0:01:14 of 3:00). "
+                                              "Quitting now cancels it without a result. Quit anyway?"});
+    EXPECT_TRUE(Workspace().pstLmTab().running());
+    EXPECT_EQ(list.Count(), 1);
+
+    prompter.yesNo = {true};
     QCloseEvent close;
     QApplication::sendEvent(window.get(), &close);
     EXPECT_TRUE(close.isAccepted());

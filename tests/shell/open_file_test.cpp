@@ -5,6 +5,7 @@
 #include "device/virtual_clock.h"
 #include "support/manual_timer.h"
 #include "support/recording_prompter.h"
+#include "support/test_files.h"
 #include "workspace/flicker_workspace.h"
 
 #include <QApplication>
@@ -17,11 +18,13 @@ namespace quavix {
 namespace {
 
 struct OpenFileTest : ::testing::Test {
+    void SetUp() override { setenv("XDG_CONFIG_HOME", scratch.path().c_str(), 1); }
     std::unique_ptr<MainWindow> Window(const QString& file) {
         return std::make_unique<MainWindow>(list, prompter, std::make_unique<testing::ManualTimer>(),
                                             MainWindow::Options{.startMonitor = false, .openFile = file});
     }
 
+    const testing::ScratchDirectory scratch{"open"};  ///< XDG_CONFIG_HOME of the test
     VirtualClock clock;
     SimulatedBridge bridge{clock};
     DeviceList list{bridge, clock};

@@ -24,6 +24,7 @@ TEST(ReportButtons, ExportFileAndTheReportIconOpenTheInformationForm) {
     const testing::ScratchDirectory scratch("shell_report");
     const std::filesystem::path& data = scratch.path();
     setenv("XDG_DATA_HOME", data.c_str(), 1);
+    setenv("XDG_CONFIG_HOME", data.c_str(), 1);
     VirtualClock clock;
     SimulatedBridge bridge{clock};
     DeviceList list{bridge, clock};

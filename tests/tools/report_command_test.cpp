@@ -60,7 +60,7 @@ TEST_F(ReportCommandTest, PdfIsOneA4PageWhoseTextHoldsLabelsAndValues) {
     for (const char* expected : {"Flicker Report", "Inspector :", "Ann Lee", "LED panel", "Lumenkit",
                                  "Inspection date", "2026/05/04", "Sampling freq", "8 Hz", "Flicker gain",
                                  "TX4-A ELITE", "first line", "second line", "Flicker resolution N/A", "PstLM", "RMS %",
-                                 "Percentage(IES)", "Frequnecy"})
+                                 "Percentage(IES)", "Frequency"})
         EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
     EXPECT_EQ(text.find("third line"), std::string::npos);
 }

@@ -25,12 +25,14 @@ TEST(FigureText, NamesToFiguresAndTheirForms) {
     a->minVolts = 0.5f;
     a->maxVolts = 1.75f;
     a->percentFlicker = 0.25f;
+    a->svm = 0.75f;
     const std::pair<const char*, const char*> cases[] = {
-        {"contrast", "12.34%"},     {"AC/DC", "150%"},           {"RMS %", "5.0000%"},
-        {"RMS dB", "-13.00"},       {"Jeita dB", "-45.25"},      {"JEITA dB", "-45.25"},
-        {"Frequnecy", "99.609375"}, {"Freq", "99.609375"},       {"Max-Min", "1.2500"},
-        {"Percentage(IES)", "25.00%"}, {"Persentage(IES)", "25.00%"}, {"Frequency", ""},
-        {"jeita dB", ""},           {"None", ""},
+        {"contrast", "12.34%"},        {"AC/DC", "150%"},              {"RMS %", "5.0000%"},
+        {"RMS dB", "-13.00 dB"},       {"Jeita dB", "-45.25 dB"},      {"JEITA dB", "-45.25 dB"},
+        {"Frequnecy", "99.609375 Hz"}, {"Freq", "99.609375 Hz"},       {"Max-Min", "1.2500 V"},
+        {"Max", "1.7500 V"},           {"SVM", "0.7500"},              {"Percentage(IES)", "25.00%"},
+        {"Persentage(IES)", "25.00%"}, {"Frequency", ""},              {"jeita dB", ""},
+        {"None", ""},
     };
     for (const auto& [name, text] : cases) EXPECT_EQ(FigureText(name, a.get()), text) << name;
     EXPECT_EQ(FigureText("SVM", nullptr), "0.0000");

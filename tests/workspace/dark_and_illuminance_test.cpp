@@ -5,12 +5,14 @@
 
 #include "meter_workspace.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 
 namespace quavix {
 namespace {
@@ -48,7 +50,7 @@ TEST_F(DarkAndIlluminanceTest, BothButtonsCalibrateWithAndWithoutAShutter) {
             };
             Button(button)->click();
             prompter.onMessage = nullptr;
-            EXPECT_EQ(prompter.questions, QStringList{"Warring: Start Dark calibration?"});
+            EXPECT_EQ(prompter.questions, QStringList{"Dark Calibration: Start the dark calibration?"});
             const QStringList expected =
                 shutter ? QStringList{"Dark calibration finished!"}
                         : QStringList{"Please put cover on device", "Please take the cover off the device",
@@ -115,11 +117,11 @@ TEST_F(DarkAndIlluminanceTest, LightOnAnUncoveredSensorIsRefusedAsDark) {
 
 TEST_F(DarkAndIlluminanceTest, WithoutAMeterTheButtonSaysSoAndAnsweringNoChangesNothing) {
     Button("pstDarkCalibrationButton")->click();
-    EXPECT_EQ(prompter.messages, QStringList{"No deviced is connected!"});
+    EXPECT_EQ(prompter.messages, QStringList{"No meter is connected."});
     const auto meter = Attach(Lamp());
     prompter.messages.clear();
     Button("darkCalibrationButton")->click();  // answered No
-    EXPECT_EQ(prompter.questions, QStringList{"Warring: Start Dark calibration?"});
+    EXPECT_EQ(prompter.questions, QStringList{"Dark Calibration: Start the dark calibration?"});
     EXPECT_TRUE(prompter.messages.isEmpty());
     EXPECT_EQ(meter->sampler.darkOffsets[0], 0.0f);
 }
@@ -138,8 +140,10 @@ TEST_F(DarkAndIlluminanceTest, ServiceWordsSwitchTheDarkSubtractionAtTheNextKey)
         const char* message;  // empty: nothing happens
         bool subtract;
     };
-    for (const Case c : {Case{"ignore bias", "Dark is removed.", false}, Case{"Use bias", "", false},
-                         Case{"use bias ", "", false}, Case{"use bias", "Dark is added.", true}}) {
+    for (const Case c : {Case{"ignore bias", "Dark subtraction is off: the samples keep their dark offsets.", false},
+                         Case{"Use bias", "", false}, Case{"use bias ", "", false},
+                         Case{"use bias", "Dark subtraction is on: the dark offsets are subtracted from the samples.",
+                              true}}) {
         SCOPED_TRACE(c.text);
         prompter.messages.clear();
         if (edit->text() != c.text) edit->setText(c.text);
@@ -147,6 +151,50 @@ TEST_F(DarkAndIlluminanceTest, ServiceWordsSwitchTheDarkSubtractionAtTheNextKey)
         EXPECT_EQ(prompter.messages, *c.message ? QStringList{c.message} : QStringList{});
         EXPECT_EQ(edit->text(), *c.message ? QString("1000") : QString(c.text));
         EXPECT_EQ(meter->sampler.subtractDark, c.subtract);
+    }
+}
+
+// The check box on the Option tab switches what the service words switch, for the attached meter,
+// and shows what they switched; refused while the capture uses the sampler, it shows the setting
+// kept. Without a meter it is disabled.
+TEST_F(DarkAndIlluminanceTest, TheCheckBoxSwitchesTheDarkSubtractionAsTheServiceWordsDo) {
+    QCheckBox* box = frame->optionTab->subtractDarkCheck;
+    EXPECT_FALSE(box->isEnabled());
+    const auto meter = Attach(Lamp());
+    EXPECT_TRUE(box->isEnabled());
+    EXPECT_TRUE(box->isChecked());
+    box->click();
+    EXPECT_FALSE(meter->sampler.subtractDark);
+    EXPECT_TRUE(prompter.messages.isEmpty());  // the box shows it: nothing to tell
+
+    frame->optionTab->filterCheck->click();
+    frame->optionTab->cutoffEdit->setText("use bias");
+    Press(frame->optionTab->cutoffEdit, Qt::Key_Return, "\r");
+    EXPECT_TRUE(meter->sampler.subtractDark);
+    EXPECT_TRUE(box->isChecked());
+
+    StartCapture();
+    prompter.messages.clear();
+    box->click();
+    EXPECT_EQ(prompter.messages, QStringList{"Warning!! Flicker is running."});
+    EXPECT_EQ(prompter.kinds.last(), Prompter::Kind::Refusal);
+    EXPECT_TRUE(meter->sampler.subtractDark);
+    EXPECT_TRUE(box->isChecked());
+}
+
+// The button beside the illuminance row says the row's unit and is seen whole: nothing of it lies
+// outside its tab.
+TEST_F(DarkAndIlluminanceTest, TheIlluminanceButtonMatchesItsRowAndIsNotClipped) {
+    frame->show();
+    frame->controlPages->setCurrentIndex(0);  // Basic, with the View tab
+    for (const std::uint16_t model : {std::uint16_t{0xAD}, std::uint16_t{0xB4}}) {  // TX4-AX: Lux; GP-2B: Lv
+        SimulatedMeterConfig meter = Lamp(model);
+        meter.bridgeSerial = "QVX-UNIT-" + std::to_string(model);
+        Attach(meter);
+        QApplication::processEvents();
+        EXPECT_EQ(frame->illuminanceButton->text(), frame->illuminanceName->text());
+        EXPECT_EQ(frame->illuminanceButton->visibleRegion().boundingRect(), frame->illuminanceButton->rect());
+        EXPECT_FALSE(frame->illuminanceButton->toolTip().isEmpty());
     }
 }
 

@@ -122,6 +122,12 @@ QStringList DefaultRowsWith(const std::vector<std::pair<int, QString>>& changes)
 
 // Under the program's skin both columns of offered names lie wholly inside the list: neither is
 // cut at the list's edge, and no name runs into the next column.
+// The dialog is modal but not kept above every other window: the boxes it opens (a file it
+// cannot write) come up above it, not beneath it.
+TEST_F(FigureChoiceDialogTest, IsNotKeptAboveTheBoxesItOpens) {
+    EXPECT_FALSE(dialog.windowFlags() & Qt::WindowStaysOnTopHint);
+}
+
 TEST_F(FigureChoiceDialogTest, BothColumnsOfOfferedNamesAreShownWhole) {
     ASSERT_TRUE(ActivateSkin(QStringLiteral(QUAVIX_SKIN_FOLDER), QStringLiteral("Cold")));
     Open();

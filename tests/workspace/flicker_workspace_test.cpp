@@ -3,9 +3,12 @@
 #include "workspace/flicker_workspace.h"
 
 #include "meter_workspace.h"
+#include "ui/notice_banner.h"
 #include "workspace/option_tab.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QHeaderView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -146,15 +149,45 @@ TEST_F(WorkspaceTest, NewSettingsApplyAtTheNextStepAfterSet) {
     EXPECT_EQ(frame->frequencyResolutionLabel->text(), "Frequency Resolution : 8 Hz");
 }
 
-TEST_F(WorkspaceTest, AMeterPulledOutEndsTheSeriesWithAMessage) {
-    Attach(Lamp());
-    frame->StartStopClicked();
-    CaptureOne();
-    bridge.Detach("QVXSIM0001");
-    CaptureOne();
-    EXPECT_FALSE(frame->capturing());
-    EXPECT_EQ(frame->startStopButton->text(), "Start");
-    EXPECT_EQ(prompter.messages, QStringList{"Device was disconnected!"});
+// The capture after the meter was pulled out fails: the series ends and the button says Start
+// again, the banner (no modal box: the timers go on) names the meter, and the charts keep its
+// last capture, marked as such. Whether the monitor has closed the meter by then decides the
+// words; the window's own finding that the meter has left the list always says disconnected.
+TEST_F(WorkspaceTest, AMeterPulledOutEndsTheSeriesAndTheBannerSaysSo) {
+    struct Case {
+        bool monitorSawIt;
+        const char* banner;
+    };
+    for (const Case c : {Case{false, "Meter SIM00001 stopped answering: the capture has stopped."},
+                         Case{true, "Meter SIM00001 was disconnected."}}) {
+        SCOPED_TRACE(c.banner);
+        SimulatedMeterConfig meter = Lamp();
+        meter.bridgeSerial = c.monitorSawIt ? "QVX-LOST-2" : "QVX-LOST-1";
+        Attach(meter);
+        StartCapture();
+        CaptureOne();
+        EXPECT_TRUE(frame->charts().caption().isEmpty());
+        bridge.Detach(meter.bridgeSerial);
+        ASSERT_TRUE(timer->Fire());
+        ASSERT_TRUE(Eventually([&] { return frame->captureEngine().failed(); }));
+        if (c.monitorSawIt) list.MonitorPoll();
+        frame->CaptureStep();
+        EXPECT_FALSE(frame->capturing());
+        EXPECT_FALSE(frame->captureEngine().running());
+        EXPECT_EQ(frame->meterUse().owner(), MeterUse::Owner::None);
+        EXPECT_EQ(frame->startStopButton->text(), "Start");
+        EXPECT_EQ(frame->actions().startStop->text(), "&Start");
+        EXPECT_TRUE(prompter.messages.isEmpty());
+        EXPECT_EQ(frame->banner->text(), c.banner);
+        EXPECT_EQ(frame->charts().caption(), "Last measurement of SIM00001");
+        EXPECT_EQ(frame->charts().RawPoints(), 16384);  // the last good capture stays on show
+        EXPECT_TRUE(frame->shown().lost);
+        frame->MeterLost(true);  // what the window does once the meter has left the list
+        EXPECT_EQ(frame->banner->text(), "Meter SIM00001 was disconnected.");
+        frame->AttachDevice(nullptr, -1);
+        frame->StartStopClicked();  // nothing to start
+        EXPECT_FALSE(frame->capturing());
+    }
 }
 
 TEST_F(WorkspaceTest, OverExposureIsAboveFourAndAHalfVolts) {
@@ -183,8 +216,9 @@ TEST_F(WorkspaceTest, MetersWithoutShutterAreOfferedADarkCalibration) {
     };
     const auto meter = Attach(Lamp(0xA3));  // TX4-A
     EXPECT_EQ(frame->illuminanceName->text(), "Lux");
-    EXPECT_EQ(prompter.questions, QStringList{"Warring: Start Dark calibration?"});
-    EXPECT_EQ(prompter.messages, (QStringList{"Please put cover on device", "Please take the cover off the device", "Dark calibration finished!"}));
+    EXPECT_EQ(prompter.questions, QStringList{"Dark Calibration: Start the dark calibration?"});
+    EXPECT_EQ(prompter.messages, (QStringList{"Please put cover on device", "Please take the cover off the device",
+                                              "Dark calibration finished!"}));
     EXPECT_NEAR(meter->sampler.darkOffsets[0], 0.010, 1e-4);  // the dark level of the most sensitive range
     EXPECT_NEAR(meter->sampler.darkOffsets[3], 0.020, 1e-4);
     prompter.onMessage = nullptr;
@@ -219,7 +253,7 @@ TEST_F(WorkspaceTest, FigureNamesFromTheConfigurationFileAndNoneRowsPack) {
     auto a = CreateAnalyser(1024, 1024, 100, 1000);
     a->fundamentalHz = 50.0f;
     frame->LayoutFigureRows(a.get());
-    EXPECT_EQ(frame->figureRows().Value(2), "50");
+    EXPECT_EQ(frame->figureRows().Value(2), "50 Hz");
     EXPECT_EQ(frame->figureRows().Value(3), "");  // "Frequency" is no figure name
 }
 
@@ -236,10 +270,18 @@ TEST_F(WorkspaceTest, AxisSettingsCheckTheirValues) {
         const char* max;
         const char* message;  // empty: accepted
     };
+    // The edits start empty, with what they want as placeholders: there is no text to mistake
+    // for a value.
+    for (QLineEdit* edit : {frame->optionTab->minXEdit, frame->optionTab->maxXEdit, frame->optionTab->minYEdit,
+                            frame->optionTab->maxYEdit, frame->optionTab->markEdit})
+        EXPECT_TRUE(edit->text().isEmpty()) << edit->objectName().toStdString();
+    EXPECT_EQ(frame->optionTab->minXEdit->placeholderText(), "Min (s)");
+    EXPECT_EQ(frame->optionTab->maxYEdit->placeholderText(), "Max (V)");
     frame->optionTab->adjustXCheck->click();
-    for (const Case c : {Case{"5", "10", ""}, Case{"10", "5", "X-Axis Minimum value can't over Maximum value."},
-                         Case{"2.5", "2.5", ""}, Case{"1", "Max", "X-Axis Maximum value can't blank space."},
-                         Case{"", "3", "X-Axis Minimum value can't blank space."}}) {
+    for (const Case c : {Case{"5", "10", ""}, Case{"10", "5", "The time axis minimum is above its maximum."},
+                         Case{"2.5", "2.5", ""}, Case{"1", "", "Enter the time axis maximum."},
+                         Case{"", "3", "Enter the time axis minimum."},
+                         Case{"1", "Max", "Time axis maximum (s): 'Max' is not a number."}}) {
         prompter.messages.clear();
         frame->optionTab->minXEdit->setText(c.min);
         frame->optionTab->maxXEdit->setText(c.max);
@@ -248,10 +290,11 @@ TEST_F(WorkspaceTest, AxisSettingsCheckTheirValues) {
     }
     frame->optionTab->adjustYCheck->click();
     prompter.messages.clear();
-    frame->optionTab->minYEdit->setText("Min");
+    frame->optionTab->minYEdit->setText("0,5");
     frame->optionTab->maxYEdit->setText("1");
     frame->ApplyYAxisClicked();
-    EXPECT_EQ(prompter.messages, QStringList{"Y-Axis Minimum value can't blank space."});
+    EXPECT_EQ(prompter.messages, QStringList{"Level axis minimum (V): '0,5' is not a number."});
+    EXPECT_EQ(prompter.kinds.last(), Prompter::Kind::Refusal);  // the warning icon
 }
 
 // Equal ends are accepted and show that value; unticking gives the wave its whole range back at
@@ -326,7 +369,7 @@ TEST_F(WorkspaceTest, ABadCutOffIsReportedOnceAndStopsTheAttachBeforeTheDarkCali
     Attach(Lamp());
     frame->optionTab->cutoffEdit->setText("1k");
     frame->StartStopClicked();
-    EXPECT_EQ(prompter.messages, QStringList{"'1k' is not a valid integer value"});
+    EXPECT_EQ(prompter.messages, QStringList{"Filter cut-off frequency (Hz): '1k' is not a whole number."});
     EXPECT_FALSE(frame->capturing());
 
     prompter.messages.clear();
@@ -334,7 +377,7 @@ TEST_F(WorkspaceTest, ABadCutOffIsReportedOnceAndStopsTheAttachBeforeTheDarkCali
     SimulatedMeterConfig shutterless = Lamp(0xA3);
     shutterless.bridgeSerial = "QVXSIM0002";
     Attach(shutterless);
-    EXPECT_EQ(prompter.messages, QStringList{"'1k' is not a valid integer value"});
+    EXPECT_EQ(prompter.messages, QStringList{"Filter cut-off frequency (Hz): '1k' is not a whole number."});
     EXPECT_TRUE(prompter.questions.isEmpty());
 }
 
@@ -349,9 +392,10 @@ TEST_F(WorkspaceTest, ACutOffNoLowPassCanHaveIsRefused) {
         prompter.messages.clear();
         frame->StartStopClicked();
         EXPECT_FALSE(frame->capturing()) << cutoff;
-        EXPECT_EQ(prompter.messages, QStringList{QString("Filter Cutoff Freq(Hz): %1 Hz is outside the range a low-pass "
-                                                         "can have at 32768 Hz sampling: from 1 to 16383 Hz.")
-                                                     .arg(cutoff)});
+        EXPECT_EQ(prompter.messages,
+                  QStringList{QString("Filter cut-off frequency (Hz): %1 Hz is outside the range a low-pass can have at "
+                                      "32768 Hz sampling: from 1 to 16383 Hz.")
+                                  .arg(cutoff)});
     }
     frame->optionTab->cutoffEdit->setText("16383");
     frame->StartStopClicked();
@@ -368,7 +412,7 @@ TEST_F(WorkspaceTest, ACutOffNoLowPassCanHaveIsRefused) {
 TEST_F(WorkspaceTest, MarkLineSpansOneCaptureAndGoesWithTheYAxisSetting) {
     frame->optionTab->adjustYCheck->click();
     frame->ShowMarkClicked();
-    EXPECT_EQ(prompter.messages, QStringList{"Mark value can't blank space."});
+    EXPECT_EQ(prompter.messages, QStringList{"Enter the level of the mark."});
     frame->optionTab->markEdit->setText("2.5");
     frame->ShowMarkClicked();
     EXPECT_EQ(frame->charts().MarkPoints(), 2);
@@ -391,7 +435,30 @@ TEST_F(WorkspaceTest, SpectrumRangeShowsTheBinsWithinIt) {
     EXPECT_TRUE(prompter.messages.isEmpty());
     frame->highFrequencyEdit->setText("x");
     frame->FrequencyRangeClicked();
-    EXPECT_EQ(prompter.messages, QStringList{"'x' is not a valid integer value"});
+    EXPECT_EQ(prompter.messages, QStringList{"Highest frequency shown (Hz): 'x' is not a whole number."});
+}
+
+// Each button stands for its action: the action runs the command, and disabling it disables
+// every button of the command (a PstLM run disables them all at once). The icon buttons say what
+// they do.
+TEST_F(WorkspaceTest, ButtonsAndActionsAreOneCommand) {
+    Attach(Lamp());
+    frame->actions().startStop->trigger();
+    EXPECT_TRUE(frame->capturing());
+    EXPECT_EQ(frame->startStopButton->text(), "Stop");
+    frame->startStopButton->click();
+    EXPECT_FALSE(frame->capturing());
+    frame->actions().darkCalibration->setEnabled(false);
+    EXPECT_FALSE(Button("darkCalibrationButton")->isEnabled());
+    EXPECT_FALSE(Button("pstDarkCalibrationButton")->isEnabled());
+    frame->actions().darkCalibration->setEnabled(true);
+    EXPECT_TRUE(Button("pstDarkCalibrationButton")->isEnabled());
+    for (const char* name : {"loadButton", "saveButton", "reportButton", "figureChoiceButton"})
+        EXPECT_FALSE(Button(name)->toolTip().isEmpty()) << name;
+    EXPECT_EQ(Button("saveButton")->toolTip(), "Save the measurement on show as a data file");
+    QStringList header;
+    for (int column = 0; column < 3; ++column) header << frame->frequencyList->horizontalHeaderItem(column)->text();
+    EXPECT_EQ(header, (QStringList{"Frequency\n(Hz)", "Amplitude\n(V)", "Amplitude\n(%)"}));
 }
 
 TEST_F(WorkspaceTest, FftJeitaSwitch) {
@@ -402,6 +469,13 @@ TEST_F(WorkspaceTest, FftJeitaSwitch) {
     frame->spectrumModeSwitch->click();
     EXPECT_EQ(frame->spectrumModeSwitch->text(), "FFT");
     EXPECT_FALSE(frame->spectrumPanel->isHidden());
+    frame->actions().showJeita->trigger();  // the View menu's entry does the same
+    EXPECT_FALSE(frame->spectrumModeSwitch->isChecked());
+    EXPECT_TRUE(frame->spectrumPanel->isHidden());
+    frame->actions().showFrequencyList->trigger();
+    EXPECT_FALSE(frame->frequencyListCheck->isChecked());
+    frame->actions().showTimeWave->trigger();
+    EXPECT_TRUE(frame->timeWavePanel->isHidden());
 }
 
 }  // namespace

@@ -80,10 +80,11 @@ TEST_F(ExchangeTest, ASavedCaptureLoadsBackWithTheSameFigures) {
     const std::string captured = Showing();
     const QString folder = QString::fromStdString(config.string()) + "/";
     Save(folder + "run1");
-    Save(folder + "run1.xls");  // the suffix is added whatever the name ends with
+    Save(folder + "run2.xls");  // a typed suffix is not doubled
     EXPECT_EQ(prompter.messages, (QStringList{"Save Finished.", "Save Finished."}));
     EXPECT_TRUE(std::filesystem::exists(config / "run1.xls"));
-    EXPECT_TRUE(std::filesystem::exists(config / "run1.xls.xls"));
+    EXPECT_TRUE(std::filesystem::exists(config / "run2.xls"));
+    EXPECT_FALSE(std::filesystem::exists(config / "run2.xls.xls"));
 
     Load(kData + "tank_1024.xls");
     ASSERT_NE(Showing(), captured);
@@ -102,7 +103,7 @@ TEST_F(ExchangeTest, ALoadedFileShowsItsOwnFigures) {
     for (int row = 0; row < 7; ++row) figures << frame->figureRows().Value(row);
     // contrast 53.553689, contrast dB -2.712106, RMS % 17.678784, RMS dB -7.525476,
     // JEITA % 0.061316, JEITA dB -64.248474, VESA % 0.086714
-    EXPECT_EQ(figures, (QStringList{"53.55%", "-2.7121", "17.68%", "-7.5255", "0.0613%", "-64.25", "0.0867%"}));
+    EXPECT_EQ(figures, (QStringList{"53.55%", "-2.7121 dB", "17.68%", "-7.5255 dB", "0.0613%", "-64.25 dB", "0.0867%"}));
     // Spectrum lines 0 Hz 1.199979 and 100 Hz 0.299611.
     QStringList strongest;
     for (int row = 0; row < 2; ++row)
@@ -175,6 +176,7 @@ TEST_F(ExchangeTest, ASaveThatCannotWriteSaysWhyAndLeavesNothing) {
         const auto folder = std::filesystem::exists(c.name.parent_path()) ? c.name.parent_path() : config;
         const auto before = Listing(folder);
         prompter.messages.clear();
+        prompter.replace = {true};
         Save(QString::fromStdString(c.name.string()));
         EXPECT_EQ(prompter.messages,
                   QStringList{QString("Unable to write %1.xls: %2").arg(QString::fromStdString(c.name.string()), c.reason)});
@@ -205,10 +207,44 @@ TEST_F(ExchangeTest, AFileThatIsNoDataFileIsReportedAndChangesNothing) {
         EXPECT_FALSE(frame->measurementExchange().Load(c.path));
         ASSERT_EQ(prompter.messages.size(), 1);
         EXPECT_TRUE(prompter.messages[0].startsWith(c.message)) << prompter.messages[0].toStdString();
+        EXPECT_EQ(prompter.kinds.last(), Prompter::Kind::Error);  // the critical icon
         EXPECT_EQ(Showing(), shown);
         EXPECT_EQ(frame->tank().analyser(), analyser);
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     }
+}
+
+// The name typed and the name written differ by the suffix: the question is about the file that
+// would be written over, and it is asked before anything is written. "Keep" brings the dialog
+// back; cancelled there, nothing changes.
+TEST_F(ExchangeTest, ASaveAsksBeforeReplacingTheFileItWouldWrite) {
+    CaptureABlock();
+    const QString folder = QString::fromStdString(config.string()) + "/";
+    for (const char* name : {"lamp1.xls", "lamp2.xls"}) std::ofstream(config / name) << "older";
+    struct Case {
+        const char* typed;
+        bool replace;
+        const char* written;  // the file whose content changes, or none
+    };
+    for (const Case c : {Case{"lamp2", false, nullptr}, Case{"lamp1.xls", false, nullptr}, Case{"lamp2", true, "lamp2.xls"}}) {
+        SCOPED_TRACE(c.typed);
+        prompter.messages.clear();
+        prompter.replaceQuestions.clear();
+        prompter.replace = {c.replace};
+        Save(folder + c.typed);
+        EXPECT_EQ(prompter.replaceQuestions, QStringList{folder + QString(c.typed).section('.', 0, 0) + ".xls"});
+        EXPECT_EQ(prompter.messages, c.written ? QStringList{"Save Finished."} : QStringList{});
+    }
+    EXPECT_EQ(ReadWholeFile(config / "lamp1.xls"), "older");
+    EXPECT_NE(ReadWholeFile(config / "lamp2.xls"), "older");
+    // Nothing but the two files: no "lamp1.xls.xls", no temporary file left.
+    EXPECT_EQ(Listing(config), (std::vector<std::string>{"lamp1.xls", "lamp2.xls", "quavix.conf"}));
+    // The dialog names the file type, adds its suffix and comes back in the folder last used.
+    Save(QString());  // cancelled
+    ASSERT_TRUE(prompter.lastSave);
+    ASSERT_EQ(prompter.lastSave->types.size(), 1u);
+    EXPECT_EQ(FileFilter(prompter.lastSave->types[0]), "Quavix data files (*.xls)");
+    EXPECT_EQ(prompter.lastSave->folder, QString::fromStdString(config.string()));
 }
 
 // Before anything has been measured or loaded there is nothing to save: no dialog asks for a

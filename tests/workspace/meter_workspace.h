@@ -3,8 +3,8 @@
 #pragma once
 
 #include "device/simulation/simulated_bridge.h"
-#include "device/virtual_clock.h"
 #include "support/eventually.h"
+#include "support/gated_clock.h"
 #include "support/manual_timer.h"
 #include "support/recording_prompter.h"
 #include "support/test_files.h"
@@ -71,7 +71,7 @@ protected:
 
     const ScratchDirectory scratch{"mws"};
     const std::filesystem::path& config = scratch.path();  ///< XDG_CONFIG_HOME of the test
-    VirtualClock clock;
+    GatedClock clock;  ///< simulated time, which a test may stop at a moment of a long operation
     SimulatedBridge bridge{clock};
     DeviceList list{bridge, clock};
     RecordingPrompter prompter;

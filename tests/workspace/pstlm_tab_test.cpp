@@ -4,9 +4,14 @@
 #include "meter_workspace.h"
 #include "workspace/verdict_panel.h"
 
+#include "ui/notice_banner.h"
+
+#include <QAction>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+
+#include <algorithm>
 
 namespace quavix {
 namespace {
@@ -71,12 +76,80 @@ TEST_F(PstLmTabTest, AWholeRunShowsProgressThenResultsAndTheLongCapture) {
     EXPECT_TRUE(frame->tank().measured());
 }
 
+// Cancelled 10 s into the 180-second capture: the meter has no command that stops it, so the host
+// reads nothing more and holds the meter until it reports ready, three minutes of the meter's time
+// later; the banner and the status say so, and the commands that use the meter stay disabled
+// until then. The results and the measurement shown before stay.
+TEST_F(PstLmTabTest, ACancelledRunHoldsTheMeterUntilItIsReadyAgain) {
+    SimulatedMeterConfig lamp = PstLamp();
+    lamp.timeScale = 1.0;  // the meter takes its real time: 180 s for the capture
+    Attach(lamp);
+    PstLmTab& tab = frame->pstLmTab();
+    FlickerAnalyser* before = frame->tank().analyser();
+    const auto reads = [&] {
+        const auto codes = lastMeter->ReceivedCodes();
+        return std::count(codes.begin(), codes.end(), std::uint16_t{0x6001});
+    };
+    clock.StopAt(std::chrono::seconds(10));
+    Button("pstCaptureButton")->click();
+    ASSERT_TRUE(Eventually([&] { return clock.Stopped(); }));
+    const auto readsBefore = reads();
+    EXPECT_TRUE(frame->actions().cancelPstLm->isEnabled());
+    frame->actions().cancelPstLm->trigger();
+    clock.Go();
+    EXPECT_TRUE(tab.cancelling());
+    EXPECT_FALSE(frame->actions().cancelPstLm->isEnabled());
+    EXPECT_EQ(frame->banner->text(), "PstLM cancelled. SIM00001 (TX4-AX) has no command to stop its capture: Quavix "
+                                     "waits until it is ready again (at most 3:00) before it uses it.");
+    EXPECT_EQ(tab.StatusText(), "PstLM cancelled: waiting for SIM00001 (TX4-AX) to be ready");
+    // Until the meter is ready, nothing else may use it.
+    for (QAction* action : {frame->actions().startStop, frame->actions().readIlluminance,
+                            frame->actions().darkCalibration, frame->actions().pstLmCapture})
+        EXPECT_FALSE(action->isEnabled()) << action->objectName().toStdString();
+    Button("illuminanceButton")->click();
+    EXPECT_TRUE(prompter.messages.isEmpty());
+
+    ASSERT_TRUE(Eventually([&] { return tab.workerDone(); }));
+    tab.CompletionCheck();
+    EXPECT_GE(clock.Now(), std::chrono::seconds(180));  // the host waited for the meter's own end
+    EXPECT_EQ(reads(), readsBefore);                    // and read none of the capture
+    EXPECT_FALSE(tab.running());
+    EXPECT_EQ(frame->banner->text(), "PstLM cancelled. SIM00001 (TX4-AX) is ready again.");
+    EXPECT_EQ(tab.elapsedLabel->text(), "Cancelled");
+    for (const char* name : kMeterButtons) EXPECT_TRUE(Button(name)->isEnabled()) << name;
+    EXPECT_EQ(frame->meterUse().owner(), MeterUse::Owner::None);
+    EXPECT_EQ(tab.pstLmValue->text(), "0.0000");
+    EXPECT_EQ(frame->tank().analyser(), before);
+    EXPECT_TRUE(prompter.messages.isEmpty());
+    Button("illuminanceButton")->click();  // the meter is free again, and answers
+    EXPECT_TRUE(prompter.messages.isEmpty()) << prompter.messages.join("; ").toStdString();
+}
+
+// A meter that never reports ready after the cancel: the wait ends after the capture's length and
+// a margin, and the banner tells the user what to do.
+TEST_F(PstLmTabTest, AMeterThatStaysBusyAfterACancelIsReported) {
+    Attach(PstLamp());
+    PstLmTab& tab = frame->pstLmTab();
+    lastMeter->SetFaults({.staysBusy = true});
+    Button("pstCaptureButton")->click();
+    ASSERT_TRUE(Eventually([&] { return frame->device()->busy > 0; }));
+    frame->actions().cancelPstLm->trigger();
+    ASSERT_TRUE(Eventually([&] { return tab.workerDone(); }));
+    tab.CompletionCheck();
+    EXPECT_EQ(frame->banner->text(), "PstLM cancelled. SIM00001 (TX4-AX) did not report ready again: unplug it and plug "
+                                     "it in before using it.");
+    EXPECT_FALSE(tab.running());
+    EXPECT_EQ(frame->meterUse().owner(), MeterUse::Owner::None);
+    EXPECT_TRUE(prompter.messages.isEmpty());
+}
+
 // Without a meter nothing is touched: the measurement shown before stays.
 TEST_F(PstLmTabTest, CaptureWithoutAMeterKeepsTheMeasurement) {
     FlickerAnalyser* before = frame->tank().analyser();
     ASSERT_TRUE(before);
     Button("pstCaptureButton")->click();
-    EXPECT_EQ(prompter.messages, QStringList{"No device is connected!"});
+    EXPECT_EQ(prompter.messages, QStringList{"No meter is connected."});
+    EXPECT_EQ(prompter.kinds, QList{Prompter::Kind::Refusal});
     EXPECT_EQ(frame->tank().analyser(), before);
     EXPECT_FALSE(frame->pstLmTab().running());
 }
