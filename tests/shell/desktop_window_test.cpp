@@ -231,7 +231,9 @@ TEST_F(DesktopWindowTest, ShortcutsStartAndStopTheCaptureAndOpenTheDialogs) {
     // Nothing measured yet: nothing to save, and no dialog asks for a name in vain.
     QTest::keyClick(window.get(), Qt::Key_S, Qt::ControlModifier);
     EXPECT_FALSE(prompter.lastSave);
-    ASSERT_TRUE(window->OpenFile(kData + "tank_small.xls"));
+    Workspace().optionTab->filterCheck->setChecked(false);  // the 8 Hz file has no room for a cut-off
+    cutoff->setText("1000");
+    ASSERT_TRUE(window->OpenFile(kData + "tank_small.xls")) << prompter.messages.join("; ").toStdString();
     QTest::keyClick(window.get(), Qt::Key_S, Qt::ControlModifier);
     EXPECT_TRUE(prompter.lastSave);
 }
