@@ -75,6 +75,29 @@ BENCHMARK_CAPTURE(BM_CaptureStep, 65536_at_102400, "65536", "102400", false)->Un
 BENCHMARK_CAPTURE(BM_CaptureStep, 65536_at_102400_filtered, "65536", "102400", true)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_CaptureStep, 16384_at_32768, "16384", "32768", false)->Unit(benchmark::kMillisecond);
 
+// A PstLM capture on show (737280 samples at 4096 Hz, a spectrum of 262144 bins): its charts
+// drawn again, as every capture step after the run or the file's load does, and painted.
+void BM_RedrawPstLMCharts(benchmark::State& state) {
+    quavix::VirtualClock clock;
+    quavix::SimulatedBridge bridge(clock);
+    quavix::DeviceList devices(bridge, clock);
+    SilentPrompter prompter;
+    quavix::FlickerWorkspace frame("Quavix", devices, prompter, std::make_unique<IdleTimer>());
+    frame.resize(1024, 736);
+    frame.show();
+    auto analyser = quavix::CreateAnalyser(737280, 4096, 100, 1000);
+    for (std::size_t i = 0; i < analyser->capacity(); ++i)
+        analyser->volts()[i] = static_cast<float>(1.5 + 0.0047 * std::sin(2 * std::numbers::pi * 8.8 * i / 4096));
+    analyser->Analyse(false);
+    for (auto _ : state) {
+        frame.RedrawCharts(*analyser);
+        for (QCustomPlot* chart : {frame.charts().timeWaveChart(), frame.charts().spectrumChart(), frame.charts().jeitaChart()})
+            chart->replot(QCustomPlot::rpImmediateRefresh);
+    }
+    state.counters["wavePoints"] = frame.charts().WavePointsDrawn();
+}
+BENCHMARK(BM_RedrawPstLMCharts)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace quavix {
 
@@ -116,6 +117,8 @@ FlickerCharts::FlickerCharts(QWidget* parent)
       rawWave_(AddGraph(timeWaveChart_, kRawWave)),
       filteredWave_(AddGraph(timeWaveChart_, kFilteredWave)),
       markLine_(AddGraph(timeWaveChart_, kMark)),
+      waveLows_(AddGraph(timeWaveChart_, kRawWave)),
+      waveHighs_(AddGraph(timeWaveChart_, kRawWave)),
       spectrum_(AddGraph(spectrumChart_, kSpectrum)),
       jeita_(new QCPBars(jeitaChart_->xAxis, jeitaChart_->yAxis)) {
     timeWaveChart_->setObjectName("timeWaveChart");
@@ -124,6 +127,7 @@ FlickerCharts::FlickerCharts(QWidget* parent)
     // A full-range spectrum has up to 32768 lines: drawn as impulses from 0, so that adaptive
     // sampling keeps a single strong line visible however many bins share its pixel.
     spectrum_->setLineStyle(QCPGraph::lsImpulse);
+    waveHighs_->setChannelFillGraph(waveLows_);
     jeita_->setPen(QPen(kJeita));
     jeita_->setBrush(kJeita);
     jeita_->setWidthType(QCPBars::wtPlotCoords);
@@ -138,6 +142,12 @@ FlickerCharts::FlickerCharts(QWidget* parent)
         zooms_.push_back(new ChartZoom(*chart));
         captions_.push_back(MakeCaption(chart));
     }
+    // A long wave or spectrum is drawn as its extremes per pixel column of the view: a new view
+    // (a zoom, a fit) takes them again, down to every sample.
+    QObject::connect(timeWaveChart_->xAxis, qOverload<const QCPRange&>(&QCPAxis::rangeChanged), timeWaveChart_,
+                     [this] { ShowWave(); });
+    QObject::connect(spectrumChart_->xAxis, qOverload<const QCPRange&>(&QCPAxis::rangeChanged), spectrumChart_,
+                     [this] { ShowSpectrum(); });
 }
 
 void FlickerCharts::SetCaption(const QString& text) {
@@ -166,63 +176,95 @@ bool FlickerCharts::logFrequencyAxis() const { return spectrumChart_->xAxis->sca
 
 void FlickerCharts::Clear() {
     for (QCPItemText* caption : captions_) caption->setVisible(false);
-    rawWave_->data()->clear();
-    filteredWave_->data()->clear();
+    for (QCPGraph* wave : {rawWave_, filteredWave_, waveLows_, waveHighs_}) wave->data()->clear();
     spectrum_->data()->clear();
     jeita_->data()->clear();
+    wave_.Clear();
+    waveGraph_ = nullptr;
+    spectrumBins_.Clear();
 }
 
 void FlickerCharts::DrawTimeWave(const FlickerAnalyser& a, bool filtered, int filterLength, bool overExposed) {
     const std::uint32_t n = a.sampleCount();
-    const float dt = 1.0f / static_cast<float>(a.spectrum().sampleRate());
-    QVector<double> t(n), v(n);
     const auto source = filtered ? a.filtered().subspan(static_cast<std::size_t>(filterLength)) : a.volts();
-    for (std::uint32_t k = 0; k < n; ++k) {
-        t[k] = static_cast<double>(k * dt);
-        v[k] = source[k];
-    }
-    QCPGraph* wave = filtered ? filteredWave_ : rawWave_;
+    wave_.SetSeries(source.first(std::min<std::size_t>(n, source.size())), 0.0,
+                    1.0 / static_cast<double>(a.spectrum().sampleRate()));
+    (filtered ? rawWave_ : filteredWave_)->data()->clear();
+    waveGraph_ = filtered ? filteredWave_ : rawWave_;
     if (!filtered) rawWave_->setPen(QPen(overExposed ? kOverExposed : kRawWaveNormal));
-    wave->setData(t, v, true);
     FitTimeAxes();
+    ShowWave();
+}
+
+void FlickerCharts::ShowWave() {
+    const QCPRange view = timeWaveChart_->xAxis->range();
+    if (!waveGraph_ || wave_.SameView(view.lower, view.upper, false)) return;
+    QVector<double> t, lows, highs;
+    if (wave_.Band(view.lower, view.upper, t, lows, highs)) {
+        waveGraph_->data()->clear();
+        const QColor colour = waveGraph_->pen().color();
+        for (QCPGraph* edge : {waveLows_, waveHighs_}) edge->setPen(QPen(colour));
+        waveHighs_->setBrush(colour);
+        waveLows_->setData(t, lows, true);
+        waveHighs_->setData(t, highs, true);
+        return;
+    }
+    waveLows_->data()->clear();
+    waveHighs_->data()->clear();
+    wave_.Points(view.lower, view.upper, false, t, lows);
+    waveGraph_->setData(t, lows, true);
 }
 
 void FlickerCharts::FitTimeAxes() {
     zooms_[0]->Refit([this] {
         if (timeAxisAutomatic_) {
-            const QCPGraph* wave = rawWave_->dataCount() > 0 ? rawWave_ : filteredWave_;
-            bool found = false;
-            const QCPRange keys = wave->getKeyRange(found);
-            timeWaveChart_->xAxis->setRange(0, found && keys.upper > 0 ? keys.upper : 1.0);
+            const WaveEnvelope::Span wave = wave_.Within(0.0, std::numeric_limits<double>::max(), false);
+            timeWaveChart_->xAxis->setRange(0, wave.lastKey > 0 ? wave.lastKey : 1.0);
         } else {
             timeWaveChart_->xAxis->setRange(manualTime_);
         }
-        if (levelAxisAutomatic_)
+        if (levelAxisAutomatic_) {
+            ShowWave();  // the level axis fits the extremes of the whole wave
             timeWaveChart_->yAxis->rescale();
-        else
+        } else {
             timeWaveChart_->yAxis->setRange(manualLevel_);
+        }
     });
 }
 
 void FlickerCharts::DrawSpectrum(const FlickerAnalyser& a, int low, int high) {
-    const auto f = a.spectrum().frequencyAxis();
     const auto amplitude = a.spectrum().amplitude();
+    spectrumBins_.SetSeries(amplitude.first(std::min<std::size_t>(a.sampleCount() / 2, amplitude.size())), 0.0,
+                            a.spectrum().binWidth());
+    spectrumLow_ = low;
+    spectrumHigh_ = high;
     // A logarithmic axis has no place for 0 Hz.
     const bool logarithmic = logFrequencyAxis();
-    QVector<double> x, y;
-    for (std::uint32_t i = 0; i < a.sampleCount() / 2 && i < f.size(); ++i) {
-        if (f[i] < low || f[i] > high || (logarithmic && f[i] <= 0.0f)) continue;
-        x.push_back(f[i]);
-        y.push_back(amplitude[i]);
+    const WaveEnvelope::Span shown = spectrumBins_.Within(low, high, logarithmic);
+    if (shown.count == 0) {
+        spectrum_->data()->clear();
+        return;
     }
-    spectrum_->setData(x, y, true);
-    if (x.isEmpty()) return;
     zooms_[1]->Refit([&] {
-        const double right = logarithmic ? std::max(x.back(), x.front() * 10.0) : std::max(x.back(), x.front() + 1.0);
-        spectrumChart_->xAxis->setRange(x.front(), right);
-        const double highest = *std::max_element(y.begin(), y.end());
-        spectrumChart_->yAxis->setRange(0.0, highest > 0.0 ? highest * 1.1 : 1.0);
+        const double right = logarithmic ? std::max(shown.lastKey, shown.firstKey * 10.0)
+                                         : std::max(shown.lastKey, shown.firstKey + 1.0);
+        spectrumChart_->xAxis->setRange(shown.firstKey, right);
+        ShowSpectrum();
+        bool found = false;
+        const QCPRange levels = spectrum_->getValueRange(found);
+        spectrumChart_->yAxis->setRange(0.0, found && levels.upper > 0.0 ? levels.upper * 1.1 : 1.0);
     });
+    ShowSpectrum();
+}
+
+void FlickerCharts::ShowSpectrum() {
+    const QCPRange view = spectrumChart_->xAxis->range();
+    const double from = std::max(view.lower, spectrumLow_);
+    const double to = std::min(view.upper, spectrumHigh_);
+    if (spectrumBins_.SameView(from, to, logFrequencyAxis())) return;
+    QVector<double> x, y;
+    spectrumBins_.Points(from, to, logFrequencyAxis(), x, y);
+    spectrum_->setData(x, y, true);
 }
 
 void FlickerCharts::DrawJeita(const FlickerAnalyser& a) {
@@ -231,18 +273,25 @@ void FlickerCharts::DrawJeita(const FlickerAnalyser& a) {
     double lowest = 1.0;
     for (std::uint32_t i = 1; i < table.binCount; ++i) lowest = std::min(lowest, static_cast<double>(table.dB[i]));
     const double floor = lowest - 10.0;
-    QVector<double> x, y;
-    for (std::uint32_t i = 1; i < table.binCount; ++i) {
-        x.push_back(f[i]);
-        y.push_back(table.dB[i] - floor);
+    // A long record has thousands of bins below 60 Hz: more than the chart has pixels, so each
+    // column shows the highest level of its bins.
+    const std::span<const float> levels = std::span(table.dB).subspan(std::min<std::size_t>(1, table.dB.size()));
+    const double step = table.binCount > 1 ? f[1] : 1.0;
+    jeitaBins_.SetSeries(levels, step, step);
+    QVector<double> x, y, lows;
+    if (jeitaBins_.Band(step, step * static_cast<double>(levels.size()), x, lows, y)) {
+        jeita_->setWidth(0.8 * (x.size() > 1 ? x[1] - x[0] : step));
+    } else {
+        jeitaBins_.Points(step, step * static_cast<double>(levels.size()), false, x, y);
+        jeita_->setWidth(0.8 * step);
     }
+    for (double& level : y) level -= floor;
     // Bars rise from the bottom of the axis: each is drawn from the axis minimum up to its level.
     jeita_->setBaseValue(floor);
     jeita_->setData(x, y, true);
-    jeita_->setWidth(table.binCount > 1 ? 0.8 * f[1] : 1.0);
     zooms_[2]->Refit([&] {
         jeitaChart_->yAxis->setRangeLower(floor);
-        if (!x.isEmpty()) jeitaChart_->xAxis->setRange(0, x.back() + f[1]);
+        if (!levels.empty()) jeitaChart_->xAxis->setRange(0, step * static_cast<double>(levels.size() + 1));
     });
 }
 
@@ -273,9 +322,14 @@ void FlickerCharts::SetLevelAxis(bool automatic, double minimum, double maximum)
     timeWaveChart_->replot(QCustomPlot::rpQueuedReplot);
 }
 
-int FlickerCharts::RawPoints() const { return rawWave_->dataCount(); }
-int FlickerCharts::FilteredPoints() const { return filteredWave_->dataCount(); }
-int FlickerCharts::SpectrumLines() const { return spectrum_->dataCount(); }
+int FlickerCharts::RawPoints() const { return waveGraph_ == rawWave_ ? static_cast<int>(wave_.size()) : 0; }
+int FlickerCharts::FilteredPoints() const { return waveGraph_ == filteredWave_ ? static_cast<int>(wave_.size()) : 0; }
+int FlickerCharts::SpectrumLines() const {
+    return static_cast<int>(spectrumBins_.Within(spectrumLow_, spectrumHigh_, logFrequencyAxis()).count);
+}
+int FlickerCharts::WavePointsDrawn() const {
+    return waveGraph_ ? waveGraph_->dataCount() + waveLows_->dataCount() + waveHighs_->dataCount() : 0;
+}
 int FlickerCharts::JeitaBars() const { return jeita_->dataCount(); }
 int FlickerCharts::MarkPoints() const { return markLine_->dataCount(); }
 QString FlickerCharts::RawWaveColour() const { return rawWave_->pen().color().name(); }

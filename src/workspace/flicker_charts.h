@@ -3,6 +3,7 @@
 
 #include "analysis/flicker_analyser.h"
 #include "workspace/chart_zoom.h"
+#include "workspace/wave_envelope.h"
 
 #include <QString>
 
@@ -53,12 +54,15 @@ public:
     void SetTimeAxis(bool automatic, double minimum = 0, double maximum = 0);
     void SetLevelAxis(bool automatic, double minimum = 0, double maximum = 0);
 
-    /// Number of points now drawn: raw wave, filtered wave, spectrum lines, JEITA bars, mark.
+    /// Number of samples on show (drawn as the extremes of each pixel column when there are many):
+    /// raw wave, filtered wave, spectrum lines; and the points drawn: JEITA bars, mark, and the
+    /// time wave's points for the present view.
     int RawPoints() const;
     int FilteredPoints() const;
     int SpectrumLines() const;
     int JeitaBars() const;
     int MarkPoints() const;
+    int WavePointsDrawn() const;
     QString RawWaveColour() const;
 
     void Replot();
@@ -66,6 +70,9 @@ public:
 private:
     /// The automatic axes of the time wave around the wave drawn now.
     void FitTimeAxes();
+    /// The points of the wave and of the spectrum for the present view of their charts.
+    void ShowWave();
+    void ShowSpectrum();
 
     QCustomPlot* timeWaveChart_;
     QCustomPlot* spectrumChart_;
@@ -73,8 +80,16 @@ private:
     QCPGraph* rawWave_;
     QCPGraph* filteredWave_;
     QCPGraph* markLine_;
+    QCPGraph* waveLows_;   // the wave as a band between its columns' extremes, in its colour
+    QCPGraph* waveHighs_;
     QCPGraph* spectrum_;
     QCPBars* jeita_;
+    WaveEnvelope wave_;
+    QCPGraph* waveGraph_ = nullptr;  // the raw or the filtered wave, whichever is on show
+    WaveEnvelope spectrumBins_;
+    WaveEnvelope jeitaBins_;
+    double spectrumLow_ = 0.0;
+    double spectrumHigh_ = 0.0;
     std::vector<ChartZoom*> zooms_;        // owned by their charts: time wave, spectrum, JEITA
     std::vector<QCPItemText*> captions_;  // owned by their charts
     bool timeAxisAutomatic_ = true;

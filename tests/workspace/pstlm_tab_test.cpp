@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QLabel>
+#include <qcustomplot.h>
 #include <QProgressBar>
 #include <QPushButton>
 
@@ -66,6 +67,10 @@ TEST_F(PstLmTabTest, AWholeRunShowsProgressThenResultsAndTheLongCapture) {
     ASSERT_TRUE(frame->tank().analyser());
     EXPECT_EQ(frame->tank().analyser()->sampleCount(), 737280u);
     EXPECT_EQ(frame->charts().RawPoints(), 737280);
+    // Drawn as the extremes of each pixel column; a zoom shows every sample of its view.
+    EXPECT_LE(frame->charts().WavePointsDrawn(), 2 * WaveEnvelope::kColumns);
+    frame->charts().timeWaveChart()->xAxis->setRange(10.0, 10.25);
+    EXPECT_EQ(frame->charts().WavePointsDrawn(), 1025);
     EXPECT_GT(frame->charts().SpectrumLines(), 0);
     // The labels describe the measurement on show, the run's, not the Option tab's settings.
     EXPECT_EQ(frame->sampleRateLabel->text(), "Sample Rate : 4096 Hz");
