@@ -25,6 +25,12 @@ Chromaticity UvPrimeFromXy(const Chromaticity& xy) {
     return {4.0 * x / d, 9.0 * y / d};
 }
 
+Chromaticity XyFromUvPrime(const Chromaticity& uvPrime) {
+    const auto [u, v] = uvPrime;
+    const double d = 6.0 * u - 16.0 * v + 12.0;
+    return {9.0 * u / d, 4.0 * v / d};
+}
+
 std::vector<Chromaticity> SpectralLocus(int firstNm, int lastNm) {
     const Observer& o = Cie1931Grid();
     std::vector<Chromaticity> locus;

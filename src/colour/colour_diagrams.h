@@ -12,8 +12,9 @@
 
 namespace quavix {
 
-/// CIE 1976 u′, v′ of a CIE 1931 x, y.
+/// CIE 1976 u′, v′ of a CIE 1931 x, y, and back.
 Chromaticity UvPrimeFromXy(const Chromaticity& xy);
+Chromaticity XyFromUvPrime(const Chromaticity& uvPrime);
 
 /// x, y of the monochromatic lights from `firstNm` to `lastNm` at 1 nm (CIE 1931 2°): the
 /// spectral locus, open between its ends (the line of purples joins them).

@@ -4,6 +4,7 @@
 #include "compliance/measurement_warnings.h"
 #include "config/flicker_columns.h"
 #include "config/ini_file.h"
+#include "workspace/colour_tab.h"
 #include "device/view/device_status_view.h"
 #include "workspace/dark_calibration.h"
 #include "workspace/figure_choice_dialog.h"
@@ -21,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QTableWidget>
 #include <qcustomplot.h>
 #include <QStyle>
@@ -51,7 +53,9 @@ FlickerWorkspace::FlickerWorkspace(const QString& title, DeviceList& devices, Pr
 
     auto* split = new QHBoxLayout(this);
     split->setContentsMargins(0, 0, 0, 0);
-    split->addWidget(BuildChartArea(), 1);
+    chartPages = new QStackedWidget;
+    chartPages->addWidget(BuildChartArea());
+    split->addWidget(chartPages, 1);
     split->addWidget(BuildControlColumn(title));
 
     captureTimer = new QTimer(this);
@@ -62,6 +66,8 @@ FlickerWorkspace::FlickerWorkspace(const QString& title, DeviceList& devices, Pr
     tank_.SetAnalyser(ApplySettings());
     darkCalibration_ = std::make_unique<DarkCalibration>(*this, devices_, prompter_);
     illuminanceReading_ = std::make_unique<IlluminanceReading>(*this, devices_, prompter_);
+    // The Colour tab comes first: a PstLM run disables its Measure button with the others.
+    colourTab_ = std::make_unique<ColourTab>(*this, devices_, prompter_);
     pstLmTab_ = std::make_unique<PstLmTab>(*this, devices_, prompter_);
     measurementExchange_ = std::make_unique<MeasurementExchange>(*this, prompter_);
     captureTimer->start();

@@ -30,7 +30,7 @@ PstLmTab::PstLmTab(FlickerWorkspace& workspace, DeviceList& devices, Prompter& p
     svmValue = workspace.findChild<QLabel*>("pstSvmValue");
     pstLmValue = workspace.findChild<QLabel*>("pstLmValue");
     for (const char* name : {"startStopButton", "loadButton", "darkCalibrationButton", "pstDarkCalibrationButton",
-                             "illuminanceButton", "mountButton", "pstCaptureButton"})
+                             "illuminanceButton", "colourMeasureButton", "mountButton", "pstCaptureButton"})
         meterButtons_.push_back(workspace.findChild<QPushButton*>(name));
     connect(workspace.pstCaptureButton, &QPushButton::clicked, this, [this] { CaptureClicked(); });
     progressTimer_.setInterval(kTickMs);

@@ -25,7 +25,8 @@ struct DeviceRecord;
 /// The tab runs on the user-interface thread, the measurement in the PstLM worker. A run holds
 /// the meter (the workspace's MeterUse) from Capture until the completion check has seen the
 /// worker finish; meanwhile the buttons that would use the meter or the measurement (Start, Load,
-/// both Dark Calibration buttons, the illuminance button, Mount, Capture) are disabled. The run
+/// both Dark Calibration buttons, the illuminance button, the Colour tab's Measure, Mount,
+/// Capture) are disabled. The run
 /// captures into an analyser of its own, which becomes the workspace's measurement only when the
 /// run has succeeded: a failed run is reported and leaves the results and the measurement shown
 /// before. The worker hands its result over under a mutex before it clears running().

@@ -18,13 +18,18 @@ Chromaticity Uv1960FromXy(const Chromaticity& xy) {
 }
 
 // D65 (CIE 15: x 0.31271, y 0.32902; u′ 0.1978, v′ 0.4683) and the equal-energy point (4/19, 9/19).
-TEST(ColourDiagrams, UvPrimeOfPublishedWhites) {
+TEST(ColourDiagrams, UvPrimeOfPublishedWhitesAndBack) {
     const Chromaticity d65 = UvPrimeFromXy({0.31271, 0.32902});
     EXPECT_NEAR(d65.first, 0.1978, 5e-5);
     EXPECT_NEAR(d65.second, 0.4683, 5e-5);
     const Chromaticity e = UvPrimeFromXy({1.0 / 3.0, 1.0 / 3.0});
     EXPECT_NEAR(e.first, 4.0 / 19.0, 1e-12);
     EXPECT_NEAR(e.second, 9.0 / 19.0, 1e-12);
+    for (const Chromaticity xy : {Chromaticity{0.31271, 0.32902}, Chromaticity{0.7347, 0.2653}, Chromaticity{0.17, 0.005}}) {
+        const Chromaticity back = XyFromUvPrime(UvPrimeFromXy(xy));
+        EXPECT_NEAR(back.first, xy.first, 1e-14);
+        EXPECT_NEAR(back.second, xy.second, 1e-14);
+    }
 }
 
 // The chromaticities of spectral stimuli as the CIE tabulates them for the 1931 observer.
