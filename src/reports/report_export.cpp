@@ -50,14 +50,12 @@ void ReportExport::Compose() {
     if (!snapshot_) return prompter_.ShowMessage(kNoMeasurement);
     ReportPictures pictures;
     QString error;
-    for (const QString& file : kArtworkFiles + QStringList{kTimeWaveChartFile, kSpectrumChartFile, kJeitaChartFile}) {
-        auto picture = folder_.Load(file, error);
-        if (!picture) return prompter_.ShowMessage(error);
-        pictures[file] = std::move(*picture);
-    }
+    if (!folder_.LoadAll(kArtworkFiles + QStringList{kTimeWaveChartFile, kSpectrumChartFile, kJeitaChartFile}, pictures,
+                         error))
+        return prompter_.ShowMessage(error);
     const ReportSources sources{form_->information(), *snapshot_->measurement, snapshot_->pstLM,
                                 snapshot_->assessment};
-    preview_->SetPage(ReportPage(sources, std::move(pictures)));
+    preview_->SetPage(ReportPage(sources, pictures));
     preview_->show();
     preview_->raise();
     form_->hide();

@@ -66,14 +66,10 @@ int RunReport(const std::vector<std::string>& words) {
 
     const ReportPictureFolder folder(ReportPictureFolder::DefaultPath());
     QString error;
-    if (!folder.Prepare(error)) throw CliError{kExitFailure, error.toStdString()};
-    for (const QString& artwork : kArtworkFiles) {
-        auto picture = folder.Load(artwork, error);
-        if (!picture) throw CliError{kExitFailure, error.toStdString()};
-        pictures[artwork] = std::move(*picture);
-    }
+    if (!folder.Prepare(error) || !folder.LoadAll(kArtworkFiles, pictures, error))
+        throw CliError{kExitFailure, error.toStdString()};
 
-    const ReportPage page({information, file.measurement, file.pstLM, file.assessment}, std::move(pictures));
+    const ReportPage page({information, file.measurement, file.pstLM, file.assessment}, pictures);
     if (const auto failure = SaveReportFile(page, QString::fromStdString(*out)))
         throw CliError{kExitFailure, failure->toStdString()};
     return 0;
