@@ -3,8 +3,10 @@
 
 #include "device/view/device_status_view.h"
 #include "device/view/mount_target_chooser.h"
+#include "reports/colour_report_export.h"
 #include "reports/report_export.h"
 #include "ui/skin.h"
+#include "workspace/colour_tab.h"
 #include "workspace/flicker_workspace.h"
 #include "workspace/pstlm_tab.h"
 #include "workspace/measurement_exchange.h"
@@ -44,6 +46,9 @@ MainWindow::MainWindow(DeviceList& devices, Prompter& prompter, std::unique_ptr<
     reportExport_ = std::make_unique<ReportExport>(*workspace, prompter, ReportPictureFolder(ReportPictureFolder::DefaultPath()), this);
     for (QPushButton* button : {workspace->exportButton, workspace->reportButton})
         connect(button, &QPushButton::clicked, this, [this] { reportExport_->Export(); });
+    colourReportExport_ = std::make_unique<ColourReportExport>(workspace->colourTab(), prompter,
+                                                               ReportPictureFolder(ReportPictureFolder::DefaultPath()), this);
+    connect(workspace->colourTab().reportButton, &QPushButton::clicked, this, [this] { colourReportExport_->Export(); });
     mountTimer = new QTimer(this);
     mountTimer->setInterval(kTimerMs);
     connect(mountTimer, &QTimer::timeout, this, [this] { MountTimerTick(); });

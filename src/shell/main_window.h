@@ -14,6 +14,7 @@ class QTimer;
 
 namespace quavix {
 
+class ColourReportExport;
 class FlickerWorkspace;
 class MountTargetChooser;
 class ReportExport;
@@ -50,6 +51,7 @@ public:
     std::shared_ptr<DeviceRecord> mountedDevice() const { return mountedDevice_; }
     int mountedSlot() const { return mountedSlot_; }
     ReportExport& reportExport() { return *reportExport_; }
+    ColourReportExport& colourReportExport() { return *colourReportExport_; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -65,6 +67,7 @@ private:
     int mountedSlot_ = -1;
     std::unique_ptr<MountTargetChooser> mountChooser_;
     std::unique_ptr<ReportExport> reportExport_;
+    std::unique_ptr<ColourReportExport> colourReportExport_;
     bool formReady_ = false;
     bool mounting_ = false;
     QTimer* mountTimer;

@@ -105,7 +105,7 @@ ChromaticityChart::ChromaticityChart(QWidget* parent)
     point_->setLineStyle(QCPGraph::lsNone);
     point_->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssCircle, QPen(Qt::black, 1.5), Qt::white, 9));
     for (QCPAxis* axis : {chart_->xAxis, chart_->yAxis}) axis->grid()->setVisible(false);
-    KeepEqualScale(chart_, ViewOf(Plane::kXy).extent);
+    KeepEqualScale(chart_, ViewOf(Plane::kXy).extent, false);
     DrawLoci();
 }
 
@@ -144,7 +144,7 @@ void ChromaticityChart::SetPlane(Plane plane) {
     plane_ = plane;
     // The equal scale is kept around the new plane's extent.
     QObject::disconnect(chart_, &QCustomPlot::afterLayout, nullptr, nullptr);
-    KeepEqualScale(chart_, ViewOf(plane_).extent);
+    KeepEqualScale(chart_, ViewOf(plane_).extent, false);
     DrawLoci();
 }
 

@@ -41,17 +41,25 @@ QColor ToQColor(const Srgb& colour, int alpha) {
                             static_cast<float>(alpha / 255.0));
 }
 
-void KeepEqualScale(QCustomPlot* chart, const QRectF& extent) {
-    QObject::connect(chart, &QCustomPlot::afterLayout, chart, [chart, extent] {
-        const QRect area = chart->axisRect()->rect();
-        if (area.width() <= 0 || area.height() <= 0) return;
-        // Units per pixel, the larger of the two sides' needs; both axes take it.
-        const double scale = std::max(extent.width() / area.width(), extent.height() / area.height());
-        const QPointF centre = extent.center();
-        chart->xAxis->setRange(centre.x() - scale * area.width() / 2, centre.x() + scale * area.width() / 2);
-        chart->yAxis->setRange(centre.y() - scale * area.height() / 2, centre.y() + scale * area.height() / 2);
-        // The layout placed the ticks for the ranges before: they are placed again for these.
-        chart->axisRect()->update(QCPLayoutElement::upPreparation);
+void KeepEqualScale(QCustomPlot* chart, const QRectF& extent, bool centred) {
+    QObject::connect(chart, &QCustomPlot::afterLayout, chart, [chart, extent, centred] {
+        // The new ranges bring tick labels of other widths, hence other margins and another plot
+        // area: a second pass fits the ranges to that area, which the labels then keep.
+        for (int pass = 0; pass < 2; ++pass) {
+            const QRect area = chart->axisRect()->rect();
+            if (area.width() <= 0 || area.height() <= 0) return;
+            // Units per pixel, the larger of the two sides' needs; both axes take it.
+            const double scale = std::max(extent.width() / area.width(), extent.height() / area.height());
+            const double width = scale * area.width();
+            const double height = scale * area.height();
+            const double left = centred ? extent.center().x() - width / 2 : extent.left();
+            const double bottom = centred ? extent.center().y() - height / 2 : extent.top();  // its least y
+            chart->xAxis->setRange(left, left + width);
+            chart->yAxis->setRange(bottom, bottom + height);
+            QCPLayoutGrid* layout = chart->plotLayout();
+            for (auto phase : {QCPLayoutElement::upPreparation, QCPLayoutElement::upMargins, QCPLayoutElement::upLayout})
+                layout->update(phase);
+        }
     });
 }
 

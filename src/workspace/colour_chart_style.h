@@ -20,7 +20,8 @@ QCustomPlot* MakeColourChart(QWidget* parent, const QString& objectName, const Q
 QColor ToQColor(const Srgb& colour, int alpha = 255);
 
 /// Keeps `extent` (in plot coordinates) in view with one unit as long on both axes, whatever the
-/// chart's shape: after every layout the longer side's range is widened around it.
-void KeepEqualScale(QCustomPlot* chart, const QRectF& extent);
+/// chart's shape: after every layout the longer side's range is widened, around the extent when
+/// `centred`, else beyond its right or upper edge (the axes start where the extent does).
+void KeepEqualScale(QCustomPlot* chart, const QRectF& extent, bool centred);
 
 }  // namespace quavix

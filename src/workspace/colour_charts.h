@@ -3,7 +3,7 @@
 #pragma once
 
 #include "workspace/chromaticity_chart.h"
-#include "workspace/colour_reading.h"
+#include "colour/colour_reading.h"
 #include "workspace/rendition_bars.h"
 #include "workspace/spectrum_chart.h"
 #include "workspace/tm30_vector_chart.h"

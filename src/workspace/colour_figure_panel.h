@@ -2,7 +2,7 @@
 /// warnings.
 #pragma once
 
-#include "workspace/colour_reading.h"
+#include "colour/colour_reading.h"
 
 #include <QWidget>
 

@@ -2,7 +2,7 @@
 /// them.
 #pragma once
 
-#include "workspace/colour_reading.h"
+#include "colour/colour_reading.h"
 
 #include <QString>
 #include <QStringList>

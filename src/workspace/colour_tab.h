@@ -3,7 +3,7 @@
 #pragma once
 
 #include "colour/colour_calculator.h"
-#include "workspace/colour_reading.h"
+#include "colour/colour_reading.h"
 
 #include <QObject>
 

@@ -38,6 +38,8 @@ RenditionBars::RenditionBars(QWidget* parent, const QString& objectName, const Q
         labels_.push_back(label);
     }
     chart_->xAxis->setTicker(names);
+    // Fourteen or sixteen names share the axis: a smaller face keeps them apart.
+    chart_->xAxis->setTickLabelFont(QFont(chart_->font().family(), 7));
     chart_->xAxis->setRange(0.4, colours.size() + 0.6);
     chart_->xAxis->grid()->setVisible(false);
     chart_->yAxis->setRange(0.0, kTop);

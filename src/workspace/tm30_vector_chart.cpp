@@ -86,7 +86,7 @@ Tm30VectorChart::Tm30VectorChart(QWidget* parent)
         arrow->setHead(QCPLineEnding(QCPLineEnding::esSpikeArrow, 7, 9));
         arrows_.push_back(arrow);
     }
-    KeepEqualScale(chart_, QRectF(-kReach, -kReach, 2 * kReach, 2 * kReach));
+    KeepEqualScale(chart_, QRectF(-kReach, -kReach, 2 * kReach, 2 * kReach), true);
     Show(std::nullopt);
 }
 

@@ -1,0 +1,119 @@
+/// @brief The one-page colour report: the spectrum, the chromaticity diagram, the CIE 13.3 bars,
+/// the TM-30 graphic and a table of the figures, under the same heading and information as the
+/// flicker report.
+#include "reports/colour_report_page.h"
+
+#include "reports/report_picture_folder.h"
+#include "reports/report_texts.h"
+#include "ui/figure_text.h"
+#include "workspace/colour_figure_texts.h"
+
+#include <QFontMetricsF>
+
+#include <cmath>
+
+namespace quavix {
+
+namespace {
+
+const QColor kWhite(0xFF, 0xFF, 0xFF);
+const QColor kLightGrey(0xF5, 0xF5, 0xF5);
+const QColor kGrey(0xEB, 0xEB, 0xEB);
+
+constexpr int kTitleCell = 54;
+constexpr int kFigureCell = 40;
+constexpr int kFiguresTop = 1828;
+constexpr int kFigureRowHeight = 60;
+// The warnings run a line each under the figures, above the contact rows at 2254: a light has
+// two at most.
+constexpr int kWarningsTop = 2130;
+constexpr int kWarningCell = 32;
+constexpr int kSmallestWarningCell = 16;
+constexpr double kTextWidth = 1668 - 100;
+// The parameter box's values have this much room before the page's edge.
+constexpr double kParameterWidth = 1720 - 1435;
+
+// In drawing order, after the information's: the bullets, the charts and the figures' box.
+const std::vector<ReportPlacement>& Placements() {
+    const QString& bullet = kArtworkFiles[3];
+    static const std::vector<ReportPlacement> placements = {
+        {bullet, 80, 760, 120, 800},
+        {bullet, 1160, 760, 1200, 800},
+        {bullet, 80, 1380, 120, 1420},
+        {bullet, 710, 1380, 750, 1420},
+        {bullet, 80, 1760, 120, 1800},
+        {kColourSpectrumChart, 80, 820, 1150, 1340},
+        {kChromaticityChart, 1160, 820, 1668, 1340},
+        {kCriChart, 80, 1440, 700, 1720},
+        {kTm30VectorChart, 710, 1440, 990, 1720},
+        {kTm30FidelityChart, 1000, 1440, 1668, 1720},
+        {kArtworkFiles[4], 80, 1820, 1668, 2120},
+    };
+    return placements;
+}
+
+// The largest cell up to `cell` that keeps `text` within `width`.
+int FittingCell(const QString& text, int cell, double width) {
+    while (cell > kSmallestWarningCell && QFontMetricsF(ReportSheet::TextFont(cell)).horizontalAdvance(text) > width)
+        --cell;
+    return cell;
+}
+
+// The text shortened with "…" to `width` in the parameter box's font.
+QString Fitted(const QString& text, int cell, double width) {
+    return QFontMetricsF(ReportSheet::TextFont(cell)).elidedText(text, Qt::ElideMiddle, width);
+}
+
+QString Nanometres(float nm) { return FormatTrimmed(nm, 1); }
+
+}  // namespace
+
+QRect ColourReportPage::PictureRect(const QString& fileName) {
+    for (const ReportPlacement& p : Placements())
+        if (p.file == fileName) return p.Rect();
+    return QRect();
+}
+
+ColourReportPage::ColourReportPage(const ColourReportSources& s, const ReportPictures& pictures)
+    : ReportSheet("Colour Report") {
+    const ColourReading& r = s.reading;
+    const SpectrumBlock& spectrum = r.spectrum;
+    const bool measured = r.figures.measured;
+    const std::vector<ColourFigureText> figures = ColourFigureTexts(r);
+    const QString step = spectrum.count > 1 ? Nanometres((spectrum.endNm - spectrum.startNm) / float(spectrum.count - 1)) : "N/A";
+    const QString source = measured ? QString::fromStdString(r.meterSerial) : QString::fromStdString(r.fileName);
+    AddInformation(s.information, ModelDisplayName(measured ? std::optional(r.modelName) : std::nullopt),
+                   {{{measured ? "Meter serial" : "Spectrum file", Fitted(source, 48, kParameterWidth)},
+                     {figures[0].name, figures[0].value == "\u2014" ? "N/A" : figures[0].value},
+                     {"Range (nm)", Nanometres(spectrum.startNm) + "-" + Nanometres(spectrum.endNm)},
+                     {"Step (nm)", step}}},
+                   pictures);
+    AddPictures(Placements(), pictures);
+
+    const std::pair<const char*, QPoint> titles[] = {
+        {"Spectrum", {140, 750}}, {"Chromaticity", {1220, 750}}, {"CRI (CIE 13.3)", {140, 1370}},
+        {"TM-30", {770, 1370}},   {"Figures", {140, 1750}},
+    };
+    for (const auto& [title, at] : titles) AddText(at.x(), at.y(), kTitleCell, kWhite, title);
+
+    // The figures and X, Y, Z three to a row, in alternating stripes.
+    std::vector<ColourFigureText> table = figures;
+    for (const ColourFigureText& t : TristimulusTexts(r.figures)) table.push_back(t);
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        const int row = static_cast<int>(i) / 3;
+        const int column = static_cast<int>(i) % 3;
+        const int y = kFiguresTop + kFigureRowHeight * row;
+        const QColor brush = row % 2 == 0 ? kGrey : kLightGrey;
+        AddText(100 + 530 * column, y, kFigureCell, brush, table[i].name);
+        AddText(400 + 530 * column, y, kFigureCell, brush, table[i].value);
+    }
+
+    int y = kWarningsTop;
+    for (const QString& warning : ColourWarningLines(r.figures)) {
+        const QString line = "Warning: " + warning;
+        AddText(100, y, FittingCell(line, kWarningCell, kTextWidth), kWhite, line);
+        y += kWarningCell + 6;
+    }
+}
+
+}  // namespace quavix
