@@ -52,16 +52,18 @@ const std::vector<ReportPlacement>& Placements() {
     return placements;
 }
 
-// The largest cell up to `cell` that keeps `text` within `width`.
-int FittingCell(const QString& text, int cell, double width) {
-    while (cell > kSmallestWarningCell && QFontMetricsF(ReportSheet::TextFont(cell)).horizontalAdvance(text) > width)
-        --cell;
+// The largest cell from `cell` down to `smallest` that keeps `text` within `width`.
+int FittingCell(const QString& text, int cell, int smallest, double width) {
+    while (cell > smallest && QFontMetricsF(ReportSheet::TextFont(cell)).horizontalAdvance(text) > width) --cell;
     return cell;
 }
 
-// The text shortened with "…" to `width` in the parameter box's font.
-QString Fitted(const QString& text, int cell, double width) {
-    return QFontMetricsF(ReportSheet::TextFont(cell)).elidedText(text, Qt::ElideMiddle, width);
+// A value of the parameter box that may be long (a file's name): set smaller, down to two
+// thirds, and beyond that shortened in its middle with "…".
+ReportParameter LongParameter(const QString& label, const QString& value) {
+    constexpr int kBoxCell = 48;
+    const int cell = FittingCell(value, kBoxCell, kBoxCell * 2 / 3, kParameterWidth);
+    return {label, QFontMetricsF(ReportSheet::TextFont(cell)).elidedText(value, Qt::ElideMiddle, kParameterWidth), cell};
 }
 
 QString Nanometres(float nm) { return FormatTrimmed(nm, 1); }
@@ -83,7 +85,7 @@ ColourReportPage::ColourReportPage(const ColourReportSources& s, const ReportPic
     const QString step = spectrum.count > 1 ? Nanometres((spectrum.endNm - spectrum.startNm) / float(spectrum.count - 1)) : "N/A";
     const QString source = measured ? QString::fromStdString(r.meterSerial) : QString::fromStdString(r.fileName);
     AddInformation(s.information, ModelDisplayName(measured ? std::optional(r.modelName) : std::nullopt),
-                   {{{measured ? "Meter serial" : "Spectrum file", Fitted(source, 48, kParameterWidth)},
+                   {{LongParameter(measured ? "Meter serial" : "Spectrum file", source),
                      {figures[0].name, figures[0].value == "\u2014" ? "N/A" : figures[0].value},
                      {"Range (nm)", Nanometres(spectrum.startNm) + "-" + Nanometres(spectrum.endNm)},
                      {"Step (nm)", step}}},
@@ -111,7 +113,7 @@ ColourReportPage::ColourReportPage(const ColourReportSources& s, const ReportPic
     int y = kWarningsTop;
     for (const QString& warning : ColourWarningLines(r.figures)) {
         const QString line = "Warning: " + warning;
-        AddText(100, y, FittingCell(line, kWarningCell, kTextWidth), kWhite, line);
+        AddText(100, y, FittingCell(line, kWarningCell, kSmallestWarningCell, kTextWidth), kWhite, line);
         y += kWarningCell + 6;
     }
 }

@@ -31,6 +31,7 @@ struct ValueRow {
     QPoint valueAt;
     int blanks;
     QString value;
+    int valueCell = kBoxCell;
 };
 
 }  // namespace
@@ -77,14 +78,15 @@ void ReportSheet::AddInformation(const ReportInformation& info, const QString& m
         for (const ValueRow& row : rows) AddText(row.valueAt.x(), row.valueAt.y(), kBoxCell, brush, QString(row.blanks, ' '));
         for (const ValueRow& row : rows)
             if (!row.label.isEmpty()) AddText(row.labelAt.x(), row.labelAt.y(), kBoxCell, brush, row.label);
-        for (const ValueRow& row : rows) AddText(row.valueAt.x(), row.valueAt.y(), kBoxCell, brush, row.value);
+        for (const ValueRow& row : rows)
+            AddText(row.valueAt.x(), row.valueAt.y() + (kBoxCell - row.valueCell) / 2, row.valueCell, brush, row.value);
     };
     std::vector<ValueRow> lightGrey = {{"Inspector :", {100, 354}, {320, 354}, 61, info.inspector},
                                        {"Light source :", {100, 506}, {390, 506}, 53, info.lightSource},
                                        {"Inspection date", {1044, 354}, {1435, 354}, 19, info.date}};
     for (std::size_t i = 0; i < parameters.size(); ++i) {
         const int y = 430 + 76 * static_cast<int>(i);
-        lightGrey.push_back({parameters[i].label, {1044, y}, {1435, y}, 19, parameters[i].value});
+        lightGrey.push_back({parameters[i].label, {1044, y}, {1435, y}, 19, parameters[i].value, parameters[i].valueCell});
     }
     addRows(lightGrey, kLightGrey);
     addRows({{"Model name :", {100, 430}, {375, 430}, 55, modelName}}, kGrey);

@@ -34,6 +34,7 @@ struct ReportPlacement {
 struct ReportParameter {
     QString label;
     QString value;
+    int valueCell = 48;  ///< a longer value in a smaller cell, centred on the row
 };
 
 /// A composed page. It is painted in page coordinates on any device: a 24-bit image, a PDF page or
