@@ -3,11 +3,13 @@
 
 #include "device/simulation/simulated_bridge.h"
 #include "device/virtual_clock.h"
+#include "reports/colour_report_export.h"
 #include "reports/report_export.h"
 #include "reports/report_information_form.h"
 #include "support/manual_timer.h"
 #include "support/recording_prompter.h"
 #include "support/test_files.h"
+#include "workspace/colour_tab.h"
 #include "workspace/flicker_workspace.h"
 
 #include <QPushButton>
@@ -16,6 +18,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 
 namespace quavix {
 namespace {
@@ -44,6 +47,35 @@ TEST(ReportButtons, ExportFileAndTheReportIconOpenTheInformationForm) {
     }
     EXPECT_TRUE(prompter.messages.isEmpty()) << prompter.messages.join("; ").toStdString();
     EXPECT_TRUE(std::filesystem::exists(data / "quavix/ReportImg/Chart_Jeita.bmp"));
+}
+
+// The Colour tab's Report button leads to the colour report's form once a colour is on show.
+TEST(ReportButtons, TheColourTabsReportButtonOpensItsInformationForm) {
+    const testing::ScratchDirectory scratch("shell_colour_report");
+    const std::filesystem::path& data = scratch.path();
+    setenv("XDG_DATA_HOME", data.c_str(), 1);
+    VirtualClock clock;
+    SimulatedBridge bridge{clock};
+    DeviceList list{bridge, clock};
+    testing::RecordingPrompter prompter;
+    MainWindow window(list, prompter, std::make_unique<testing::ManualTimer>(), MainWindow::Options{.startMonitor = false});
+    ColourTab& tab = window.workspace->colourTab();
+    tab.reportButton->click();
+    EXPECT_EQ(prompter.messages, QStringList{"No colour measurement to report."});
+    EXPECT_FALSE(window.colourReportExport().form().isVisible());
+
+    prompter.messages.clear();
+    {
+        std::ofstream equalEnergy(data / "e.csv");
+        for (int nm = 380; nm <= 780; nm += 5) equalEnergy << nm << ",1\n";
+    }
+    prompter.files = {QString::fromStdString((data / "e.csv").string())};
+    tab.loadButton->click();
+    tab.reportButton->click();
+    EXPECT_TRUE(prompter.messages.isEmpty()) << prompter.messages.join("; ").toStdString();
+    EXPECT_TRUE(window.colourReportExport().form().isVisible());
+    EXPECT_FALSE(window.reportExport().form().isVisible());
+    EXPECT_TRUE(std::filesystem::exists(data / "quavix/ReportImg/Logo_Co.bmp"));
 }
 
 }  // namespace
