@@ -4,10 +4,7 @@
 #include "reports/chart_pictures.h"
 #include "reports/colour_report_page.h"
 #include "reports/report_information_form.h"
-#include "reports/report_preview.h"
 #include "workspace/colour_tab.h"
-
-#include <QPushButton>
 
 namespace quavix {
 
@@ -21,12 +18,7 @@ ColourReportExport::ColourReportExport(ColourTab& tab, Prompter& prompter, Repor
     : tab_(tab),
       prompter_(prompter),
       folder_(std::move(folder)),
-      form_(std::make_unique<ReportInformationForm>(parent)),
-      preview_(std::make_unique<ReportPreview>(prompter, parent)) {
-    QObject::connect(form_->okButton, &QPushButton::clicked, form_.get(), [this] { Compose(); });
-}
-
-ColourReportExport::~ColourReportExport() = default;
+      forms_(prompter, parent, [this] { Compose(); }) {}
 
 void ColourReportExport::Export() {
     // The page is made of the colour on show now, whatever the tab shows when OK is pressed.
@@ -34,8 +26,7 @@ void ColourReportExport::Export() {
     QString error;
     if (!folder_.Prepare(error)) return prompter_.ShowMessage(error);
     snapshot_ = Snapshot{*tab_.shown(), ColourChartPictures(tab_.charts())};
-    form_->show();
-    form_->raise();
+    forms_.AskInformation();
 }
 
 void ColourReportExport::Compose() {
@@ -43,10 +34,7 @@ void ColourReportExport::Compose() {
     ReportPictures pictures = snapshot_->charts;
     QString error;
     if (!folder_.LoadAll(kArtworkFiles, pictures, error)) return prompter_.ShowMessage(error);
-    preview_->SetPage(ColourReportPage({form_->information(), snapshot_->reading}, pictures));
-    preview_->show();
-    preview_->raise();
-    form_->hide();
+    forms_.Preview(ColourReportPage({forms_.form().information(), snapshot_->reading}, pictures));
 }
 
 }  // namespace quavix

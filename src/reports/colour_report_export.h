@@ -1,6 +1,7 @@
 /// @brief The Colour tab's report: its charts as pictures, the information form, the preview.
 #pragma once
 
+#include "reports/report_forms.h"
 #include "reports/report_picture_folder.h"
 #include "reports/report_sheet.h"
 #include "ui/prompter.h"
@@ -14,15 +15,12 @@ class QWidget;
 namespace quavix {
 
 class ColourTab;
-class ReportInformationForm;
-class ReportPreview;
 
-/// Runs on the user-interface thread, with the Colour tab's colour and charts. As for the flicker
-/// report, the forms are made once and reused and go before their `parent` does.
+/// Runs on the user-interface thread, with the Colour tab's colour and charts. Its forms go
+/// before their `parent` does.
 class ColourReportExport {
 public:
     ColourReportExport(ColourTab& tab, Prompter& prompter, ReportPictureFolder folder, QWidget* parent);
-    ~ColourReportExport();
 
     /// The Report button: takes a copy of the colour on show and pictures of its charts, then
     /// shows the information form (not modal). Without a colour it says so and does nothing else.
@@ -31,8 +29,8 @@ public:
     /// artwork cannot be had, says which and leaves the form open.
     void Compose();
 
-    ReportInformationForm& form() { return *form_; }
-    ReportPreview& preview() { return *preview_; }
+    ReportInformationForm& form() { return forms_.form(); }
+    ReportPreview& preview() { return forms_.preview(); }
 
 private:
     struct Snapshot {
@@ -43,8 +41,7 @@ private:
     ColourTab& tab_;
     Prompter& prompter_;
     ReportPictureFolder folder_;
-    std::unique_ptr<ReportInformationForm> form_;
-    std::unique_ptr<ReportPreview> preview_;
+    ReportForms forms_;
     std::optional<Snapshot> snapshot_;
 };
 

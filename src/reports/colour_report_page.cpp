@@ -16,11 +16,6 @@ namespace quavix {
 
 namespace {
 
-const QColor kWhite(0xFF, 0xFF, 0xFF);
-const QColor kLightGrey(0xF5, 0xF5, 0xF5);
-const QColor kGrey(0xEB, 0xEB, 0xEB);
-
-constexpr int kTitleCell = 54;
 constexpr int kFigureCell = 40;
 constexpr int kFiguresTop = 1828;
 constexpr int kFigureRowHeight = 60;
@@ -52,23 +47,14 @@ const std::vector<ReportPlacement>& Placements() {
     return placements;
 }
 
-// The largest cell from `cell` down to `smallest` that keeps `text` within `width`.
-int FittingCell(const QString& text, int cell, int smallest, double width) {
-    while (cell > smallest && QFontMetricsF(ReportSheet::TextFont(cell)).horizontalAdvance(text) > width) --cell;
-    return cell;
-}
-
-// A value of the parameter box that may be long (a file's name): set smaller, down to two
-// thirds, and beyond that shortened in its middle with "…".
-ReportParameter LongParameter(const QString& label, const QString& value) {
-    constexpr int kBoxCell = 48;
-    const int cell = FittingCell(value, kBoxCell, kBoxCell * 2 / 3, kParameterWidth);
-    return {label, QFontMetricsF(ReportSheet::TextFont(cell)).elidedText(value, Qt::ElideMiddle, kParameterWidth), cell};
-}
-
 QString Nanometres(float nm) { return FormatTrimmed(nm, 1); }
 
 }  // namespace
+
+ReportParameter ColourReportPage::LongParameter(const QString& label, const QString& value) {
+    const int cell = FittingCell(value, kBoxCell, kBoxCell * 2 / 3, kParameterWidth);
+    return {label, QFontMetricsF(TextFont(cell)).elidedText(value, Qt::ElideMiddle, kParameterWidth), cell};
+}
 
 QRect ColourReportPage::PictureRect(const QString& fileName) {
     for (const ReportPlacement& p : Placements())

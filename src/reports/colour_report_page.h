@@ -31,6 +31,11 @@ public:
 
     /// The page of `sources` with `pictures`: the artwork and the five charts.
     ColourReportPage(const ColourReportSources& sources, const ReportPictures& pictures);
+
+private:
+    /// A value of the parameter box that may be long (a file's name): set smaller, down to two
+    /// thirds, and beyond that shortened in its middle with "…".
+    static ReportParameter LongParameter(const QString& label, const QString& value);
 };
 
 }  // namespace quavix

@@ -10,11 +10,6 @@ namespace quavix {
 
 namespace {
 
-const QColor kWhite(0xFF, 0xFF, 0xFF);
-const QColor kLightGrey(0xF5, 0xF5, 0xF5);
-const QColor kGrey(0xEB, 0xEB, 0xEB);
-
-constexpr int kTitleCell = 54;
 constexpr int kFeatureCell = 40;
 // The verdict line runs under the features box, above the contact rows at 2254.
 constexpr int kVerdictTop = 2208;
@@ -32,15 +27,6 @@ const std::vector<ReportPlacement>& Placements() {
         {kJeitaChartFile, 880, 1300, 1668, 1680},   {kArtworkFiles[4], 80, 1780, 1668, 2200},
     };
     return placements;
-}
-
-// The largest cell up to kVerdictCell that keeps `text` within kVerdictWidth: a longer line (a
-// constant light, more rules) gets a smaller font rather than running off the page.
-int VerdictCell(const QString& text) {
-    int cell = kVerdictCell;
-    while (cell > kSmallestVerdictCell && QFontMetricsF(ReportPage::TextFont(cell)).horizontalAdvance(text) > kVerdictWidth)
-        --cell;
-    return cell;
 }
 
 }  // namespace
@@ -83,7 +69,8 @@ ReportPage::ReportPage(const ReportSources& s, const ReportPictures& pictures) :
         }
     }
     const QString verdicts = VerdictLineText(s.assessment);
-    AddText(100, kVerdictTop, VerdictCell(verdicts), kWhite, verdicts);
+    // A longer line (a constant light, more rules) gets a smaller font.
+    AddText(100, kVerdictTop, FittingCell(verdicts, kVerdictCell, kSmallestVerdictCell, kVerdictWidth), kWhite, verdicts);
 }
 
 }  // namespace quavix

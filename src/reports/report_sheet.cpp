@@ -12,20 +12,15 @@ namespace quavix {
 
 namespace {
 
-const QColor kWhite(0xFF, 0xFF, 0xFF);
-const QColor kLightGrey(0xF5, 0xF5, 0xF5);
-const QColor kGrey(0xEB, 0xEB, 0xEB);
-
-constexpr int kTitleCell = 54;
-constexpr int kBoxCell = 48;
-
 // The heading's glyphs, from the top of "F" to the foot of "p", span these page rows.
 constexpr int kHeadingTop = 99;
 constexpr int kHeadingBottom = 187;
 
+}  // namespace
+
 // A labelled value of the information and parameter boxes; the value's field of blanks hides
 // whatever an earlier page left there.
-struct ValueRow {
+struct ReportSheet::ValueRow {
     QString label;
     QPoint labelAt;
     QPoint valueAt;
@@ -34,7 +29,10 @@ struct ValueRow {
     int valueCell = kBoxCell;
 };
 
-}  // namespace
+int ReportSheet::FittingCell(const QString& text, int cell, int smallest, double width) {
+    while (cell > smallest && QFontMetricsF(TextFont(cell)).horizontalAdvance(text) > width) --cell;
+    return cell;
+}
 
 QFont ReportSheet::TextFont(int cellHeight) {
     // "Arial" resolves to a metric-compatible face (Liberation Sans) where Arial is missing. A

@@ -56,7 +56,18 @@ public:
     QImage Render() const;
 
 protected:
+    // The cells of the page's texts: white under titles, in stripes of grey in the boxes.
+    static inline const QColor kWhite{0xFF, 0xFF, 0xFF};
+    static inline const QColor kLightGrey{0xF5, 0xF5, 0xF5};
+    static inline const QColor kGrey{0xEB, 0xEB, 0xEB};
+    static constexpr int kTitleCell = 54;
+    static constexpr int kBoxCell = 48;
+
     explicit ReportSheet(QString heading) : heading_(std::move(heading)) {}
+
+    /// The largest cell from `cell` down to `smallest` that keeps `text` within `width`: a long
+    /// line gets a smaller font rather than running off its place.
+    static int FittingCell(const QString& text, int cell, int smallest, double width);
 
     /// The pictures of `placements` that `pictures` holds, drawn in that order before the texts.
     void AddPictures(const std::vector<ReportPlacement>& placements, const ReportPictures& pictures);
@@ -78,6 +89,7 @@ private:
         QRect area;
         QImage image;
     };
+    struct ValueRow;
     void PaintText(QPainter& painter, const Text& text) const;
 
     QString heading_;

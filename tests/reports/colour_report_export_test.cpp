@@ -4,7 +4,7 @@
 
 #include "device/simulation/simulated_bridge.h"
 #include "device/virtual_clock.h"
-#include "recording_paint_device.h"
+#include "page_reading.h"
 #include "reports/chart_pictures.h"
 #include "reports/colour_report_page.h"
 #include "reports/report_information_form.h"
@@ -16,7 +16,6 @@
 #include "workspace/flicker_workspace.h"
 
 #include <QLineEdit>
-#include <QPainter>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -58,16 +57,7 @@ protected:
         workspace->colourTab().loadButton->click();
         ASSERT_TRUE(prompter.messages.isEmpty()) << prompter.messages.join("; ").toStdString();
     }
-    QStringList PreviewTexts() const {
-        testing::RecordingPaintDevice device;
-        {
-            QPainter painter(&device);
-            exporter->preview().page()->Paint(painter);
-        }
-        QStringList texts;
-        for (const auto& t : device.texts) texts << t.text;
-        return texts;
-    }
+    QStringList PreviewTexts() const { return testing::PaintedTexts(*exporter->preview().page()); }
 
     const testing::ScratchDirectory scratch{"colour_report"};
     const fs::path& dir = scratch.path();

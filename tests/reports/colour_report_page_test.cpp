@@ -3,7 +3,7 @@
 #include "reports/colour_report_page.h"
 
 #include "colour/colour_calculator.h"
-#include "recording_paint_device.h"
+#include "page_reading.h"
 
 #include <QPainter>
 
@@ -178,14 +178,7 @@ TEST_F(ColourReportPageTest, TheChartsHavePlacesOfTheirOwn) {
 
 // The heading's glyphs fill the same rows as the flicker report's.
 TEST_F(ColourReportPageTest, TheHeadingStandsInTheFlickerReportsRows) {
-    const QImage page = ColourReportPage({information, Measured(Radiator(3000), 500.0)}, {}).Render();
-    int first = -1, last = -1;
-    for (int y = 0; y < 260; ++y)
-        for (int x = 0; x < 1300; ++x)
-            if (qGray(page.pixel(x, y)) < 128) {
-                if (first < 0) first = y;
-                last = y;
-            }
+    const auto [first, last] = testing::HeadingRows(ColourReportPage({information, Measured(Radiator(3000), 500.0)}, {}).Render());
     EXPECT_NEAR(first, 99, 1);
     EXPECT_NEAR(last, 187, 1);
 }

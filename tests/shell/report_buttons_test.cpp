@@ -1,4 +1,4 @@
-// Both export buttons of the main window's workspace lead to the report information form.
+// The report buttons of the main window's workspace lead to their reports' information forms.
 #include "shell/main_window.h"
 
 #include "device/simulation/simulated_bridge.h"
@@ -23,15 +23,28 @@
 namespace quavix {
 namespace {
 
-TEST(ReportButtons, ExportFileAndTheReportIconOpenTheInformationForm) {
-    const testing::ScratchDirectory scratch("shell_report");
+// The window with its report picture folder in the test's own folder.
+class ReportButtons : public ::testing::Test {
+protected:
+    // The window's exports take their folder when they are made.
+    void SetUp() override {
+        setenv("XDG_DATA_HOME", data.c_str(), 1);
+        mainWindow = std::make_unique<MainWindow>(list, prompter, std::make_unique<testing::ManualTimer>(),
+                                                  MainWindow::Options{.startMonitor = false});
+    }
+    void TearDown() override { mainWindow.reset(); }
+
+    const testing::ScratchDirectory scratch{"shell_report"};
     const std::filesystem::path& data = scratch.path();
-    setenv("XDG_DATA_HOME", data.c_str(), 1);
     VirtualClock clock;
     SimulatedBridge bridge{clock};
     DeviceList list{bridge, clock};
     testing::RecordingPrompter prompter;
-    MainWindow window(list, prompter, std::make_unique<testing::ManualTimer>(), MainWindow::Options{.startMonitor = false});
+    std::unique_ptr<MainWindow> mainWindow;
+};
+
+TEST_F(ReportButtons, ExportFileAndTheReportIconOpenTheInformationForm) {
+    MainWindow& window = *mainWindow;
     // A measurement on show: a 100 Hz ripple on 1.2 V, analysed.
     auto a = CreateAnalyser(16384, 32768, 100, 1000);
     for (std::size_t i = 0; i < a->volts().size(); ++i)
@@ -50,15 +63,8 @@ TEST(ReportButtons, ExportFileAndTheReportIconOpenTheInformationForm) {
 }
 
 // The Colour tab's Report button leads to the colour report's form once a colour is on show.
-TEST(ReportButtons, TheColourTabsReportButtonOpensItsInformationForm) {
-    const testing::ScratchDirectory scratch("shell_colour_report");
-    const std::filesystem::path& data = scratch.path();
-    setenv("XDG_DATA_HOME", data.c_str(), 1);
-    VirtualClock clock;
-    SimulatedBridge bridge{clock};
-    DeviceList list{bridge, clock};
-    testing::RecordingPrompter prompter;
-    MainWindow window(list, prompter, std::make_unique<testing::ManualTimer>(), MainWindow::Options{.startMonitor = false});
+TEST_F(ReportButtons, TheColourTabsReportButtonOpensItsInformationForm) {
+    MainWindow& window = *mainWindow;
     ColourTab& tab = window.workspace->colourTab();
     tab.reportButton->click();
     EXPECT_EQ(prompter.messages, QStringList{"No colour measurement to report."});
