@@ -25,8 +25,8 @@ constexpr int kWarningsTop = 2130;
 constexpr int kWarningCell = 32;
 constexpr int kSmallestWarningCell = 16;
 constexpr double kTextWidth = 1668 - 100;
-// The parameter box's values have this much room before the page's edge.
-constexpr double kParameterWidth = 1720 - 1435;
+// The parameter box's values have the room of their fields.
+constexpr double kParameterWidth = 1685 - 1435;
 
 // In drawing order, after the information's: the bullets, the charts and the figures' box.
 const std::vector<ReportPlacement>& Placements() {
@@ -35,13 +35,13 @@ const std::vector<ReportPlacement>& Placements() {
         {bullet, 80, 760, 120, 800},
         {bullet, 1160, 760, 1200, 800},
         {bullet, 80, 1380, 120, 1420},
-        {bullet, 710, 1380, 750, 1420},
+        {bullet, 770, 1380, 810, 1420},
         {bullet, 80, 1760, 120, 1800},
         {kColourSpectrumChart, 80, 820, 1150, 1340},
         {kChromaticityChart, 1160, 820, 1668, 1340},
-        {kCriChart, 80, 1440, 700, 1720},
-        {kTm30VectorChart, 710, 1440, 990, 1720},
-        {kTm30FidelityChart, 1000, 1440, 1668, 1720},
+        {kCriChart, 80, 1440, 760, 1720},
+        {kTm30VectorChart, 770, 1440, 1040, 1720},
+        {kTm30FidelityChart, 1050, 1440, 1668, 1720},
         {kArtworkFiles[4], 80, 1820, 1668, 2120},
     };
     return placements;
@@ -72,7 +72,7 @@ ColourReportPage::ColourReportPage(const ColourReportSources& s, const ReportPic
     const QString source = measured ? QString::fromStdString(r.meterSerial) : QString::fromStdString(r.fileName);
     AddInformation(s.information, ModelDisplayName(measured ? std::optional(r.modelName) : std::nullopt),
                    {{LongParameter(measured ? "Meter serial" : "Spectrum file", source),
-                     {figures[0].name, figures[0].value == "\u2014" ? "N/A" : figures[0].value},
+                     {figures[0].name, figures[0].value},
                      {"Range (nm)", Nanometres(spectrum.startNm) + "-" + Nanometres(spectrum.endNm)},
                      {"Step (nm)", step}}},
                    pictures);
@@ -80,7 +80,7 @@ ColourReportPage::ColourReportPage(const ColourReportSources& s, const ReportPic
 
     const std::pair<const char*, QPoint> titles[] = {
         {"Spectrum", {140, 750}}, {"Chromaticity", {1220, 750}}, {"CRI (CIE 13.3)", {140, 1370}},
-        {"TM-30", {770, 1370}},   {"Figures", {140, 1750}},
+        {"TM-30", {830, 1370}},   {"Figures", {140, 1750}},
     };
     for (const auto& [title, at] : titles) AddText(at.x(), at.y(), kTitleCell, kWhite, title);
 

@@ -5,6 +5,7 @@
 #include "colorimetry/illuminance_text.h"
 #include "ui/figure_text.h"
 
+#include <cmath>
 #include <optional>
 
 namespace quavix {
@@ -29,8 +30,9 @@ QString Value(std::optional<double> value, int decimals, const QString& unit = Q
 std::vector<ColourFigureText> ColourFigureTexts(const ColourReading& reading) {
     const ColourFigures& f = reading.figures;
     const bool criMeaningful = !f.cri || f.cri->valid;
-    QString light = kNotDefined;
-    if (f.measured && f.Y > 0.0)
+    // A file's values are relative: it has no illuminance to give.
+    QString light = f.measured ? kNotDefined : "N/A";
+    if (f.measured && std::isfinite(f.Y))
         light = QString::fromStdString(FormatIlluminance(f.Y)) + (reading.luminance ? " cd/m²" : " lx");
     return {
         {reading.luminance ? "Luminance" : "Illuminance", light},

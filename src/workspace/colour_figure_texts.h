@@ -17,8 +17,8 @@ struct ColourFigureText {
     bool meaningful = true;    ///< false for the CRI of a light too far from the Planckian locus
 };
 
-/// Illuminance (Luminance for a meter that measures it; not defined for a file), x, y, u′, v′,
-/// CCT, Duv, Ra, R9, Rf and Rg.
+/// Illuminance (Luminance for a meter that measures it; "N/A" for a file), x, y, u′, v′, CCT,
+/// Duv, Ra, R9, Rf and Rg.
 std::vector<ColourFigureText> ColourFigureTexts(const ColourReading& reading);
 
 /// X, Y and Z: a meter's calibrated values (Y the illuminance), a file's relative to Y = 100.

@@ -87,7 +87,7 @@ TEST_F(ColourReportPageTest, TextsStandWhereTheLayoutPutsThem) {
         double x, y;
     };
     for (const Expected e : {Expected{"Colour Report", -1, -1}, {"Information", 140, 270}, {"Spectrum", 140, 750},
-                             {"Chromaticity", 1220, 750}, {"CRI (CIE 13.3)", 140, 1370}, {"TM-30", 770, 1370},
+                             {"Chromaticity", 1220, 750}, {"CRI (CIE 13.3)", 140, 1370}, {"TM-30", 830, 1370},
                              {"Figures", 140, 1750}, {"Ann Lee", 320, 354}, {"Warm lamp", 390, 506},
                              {"TX4-A ELITE", 375, 430}, {"2026/05/04", 1435, 354}, {"Meter serial", 1044, 430},
                              {"SIM00001", 1435, 430}, {"Illuminance", 1044, 506}, {"500.0 lx", 1435, 506},
@@ -115,27 +115,26 @@ TEST_F(ColourReportPageTest, AFileNamesItselfAndHasNoIlluminance) {
     file.fileName = "warm white.csv";
     const auto texts = Texts(file);
     EXPECT_EQ(At(texts, 1044, 430), QStringList{"Spectrum file"});
-    // The name in a smaller cell, centred on its row and ending before the page's edge.
+    // The name in a smaller cell, centred on its row and ending with its field.
     const auto name = std::find_if(texts.begin(), texts.end(), [](const auto& t) { return t.text == "warm white.csv"; });
     ASSERT_NE(name, texts.end());
     EXPECT_NEAR(name->topLeft.x(), 1435, 0.5);
     EXPECT_LT(name->cellHeight, 48);
     EXPECT_NEAR(name->topLeft.y() + name->cellHeight / 2, 430 + 24, 1.5);
-    EXPECT_LE(name->topLeft.x() + name->width, 1720);
+    EXPECT_LE(name->topLeft.x() + name->width, 1685);
     EXPECT_EQ(At(texts, 1435, 506), QStringList{"N/A"});
-    EXPECT_EQ(At(texts, 400, 1828), QStringList{"\u2014"});
+    EXPECT_EQ(At(texts, 400, 1828), QStringList{"N/A"});
     EXPECT_EQ(At(texts, 1460, 1888), QStringList{"2700 K"});
     EXPECT_TRUE(At(texts, 375, 430).isEmpty());
 
-    // A long name is set smaller, and beyond that shortened in its middle, to end before the
-    // page's edge.
+    // A long name is set smaller, and beyond that shortened in its middle, to end with its field.
     file.fileName = std::string(60, 'a') + ".csv";
     const auto shortened = Texts(file);
     const auto longName = std::find_if(shortened.begin(), shortened.end(), [](const auto& t) { return t.text.endsWith(".csv"); });
     ASSERT_NE(longName, shortened.end());
     EXPECT_TRUE(longName->text.startsWith("aaa")) << longName->text.toStdString();
     EXPECT_TRUE(longName->text.contains("\u2026")) << longName->text.toStdString();
-    EXPECT_LE(longName->topLeft.x() + longName->width, 1720);
+    EXPECT_LE(longName->topLeft.x() + longName->width, 1685);
 }
 
 // A weak light above the Planckian locus: both warnings, a line each under the figures, within

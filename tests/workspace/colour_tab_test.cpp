@@ -156,7 +156,7 @@ TEST_F(ColourTabTest, LightsTheFiguresDoNotFitAreShownWithTheirWarnings) {
 
 // A file of "nm value" lines (a comment, a header, tabs) at 5 nm: a radiator of 2856 K, CIE
 // illuminant A's temperature on today's c2 (x 0.44757, y 0.40745). Its values are relative: no
-// illuminance, and the spectrum drawn to a peak of 1.
+// illuminance ("N/A"), and the spectrum drawn to a peak of 1.
 TEST_F(ColourTabTest, ASpectrumFileIsLoadedAndShown) {
     const auto path = files.path() / "lamp A.txt";
     {
@@ -168,7 +168,7 @@ TEST_F(ColourTabTest, ASpectrumFileIsLoadedAndShown) {
     tab().loadButton->click();
     EXPECT_TRUE(prompter.messages.isEmpty()) << prompter.messages.join("; ").toStdString();
     EXPECT_EQ(tab().figurePanel().sourceLabel->text(), "Spectrum file lamp A.txt");
-    EXPECT_EQ(Figure("Illuminance"), "\u2014");
+    EXPECT_EQ(Figure("Illuminance"), "N/A");
     EXPECT_EQ(Figure("CCT"), "2856 K");
     EXPECT_NEAR(Figure("x").toDouble(), 0.44757, 1.5e-4);
     EXPECT_NEAR(Figure("y").toDouble(), 0.40745, 1.5e-4);
