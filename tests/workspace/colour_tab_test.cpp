@@ -54,8 +54,8 @@ protected:
 };
 
 // A 3000 K radiator is its own reference: Ra, R9, Rf and Rg are 100 and Duv 0; its chromaticity
-// is the CIE's x 0.4369, y 0.4041. The illuminance is the illuminance button's reading of the
-// same light.
+// is the CIE's x 0.4369, y 0.4041. The illuminance (or luminance) is the illuminance button's
+// reading of the same light.
 TEST_F(ColourTabTest, AReadingOfAPlanckianRadiatorShowsItsFigures) {
     AttachLamp(PlanckianSpectrum(3000));
     Button("illuminanceButton")->click();
@@ -74,6 +74,16 @@ TEST_F(ColourTabTest, AReadingOfAPlanckianRadiatorShowsItsFigures) {
     EXPECT_FALSE(tab().figurePanel().warningsLabel->isVisibleTo(tab().page));
     EXPECT_EQ(tab().figurePanel().sourceLabel->text(), "Measured with SIM00001 (TX4-AX)");
     EXPECT_EQ(frame->meterUse().owner(), MeterUse::Owner::None);
+
+    // A meter that measures luminance (its illuminance button reads "Lv") gives it in cd/m².
+    SimulatedMeterConfig luminanceMeter = Lamp(0xB4);
+    luminanceMeter.bridgeSerial = "QVX-LV";
+    luminanceMeter.spectrum = PlanckianSpectrum(3000);
+    Attach(luminanceMeter);
+    Button("illuminanceButton")->click();
+    tab().measureButton->click();
+    EXPECT_EQ(Figure("Luminance"), frame->illuminanceValue->text() + " cd/m²");
+    EXPECT_EQ(Figure("Illuminance"), "");
 }
 
 // The charts of the reading: every nanometre of the spectrum, the point in the plane chosen,
