@@ -113,6 +113,8 @@ Tm30Figures Tm30FromColours(std::span<const UcsColour, kTm30SampleCount> underTe
         bin.testB /= n;
         bin.referenceA /= n;
         bin.referenceB /= n;
+        figures.testMean[j] = {bin.testA, bin.testB};
+        figures.referenceMean[j] = {bin.referenceA, bin.referenceB};
         figures.rfh[j] = Fidelity(bin.difference / n);
         const double hue = std::atan2(bin.referenceB, bin.referenceA);
         const double chroma = std::hypot(bin.referenceA, bin.referenceB);

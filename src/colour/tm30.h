@@ -20,11 +20,21 @@ inline constexpr double kTm30DaylightKelvin = 5000.0;
 inline constexpr int kTm30FirstNm = 380;
 inline constexpr int kTm30LastNm = 780;
 
+/// A point in the a′b′ plane of CAM02-UCS.
+struct UcsPoint {
+    double a = 0.0;
+    double b = 0.0;
+};
+
 struct Tm30Figures {
     double rf = 0.0;                                ///< fidelity index
     double rg = 0.0;                                ///< gamut index
     std::array<double, kTm30HueBinCount> rfh{};   ///< fidelity of each hue bin
     std::array<double, kTm30HueBinCount> rcsh{};  ///< chroma shift of each hue bin, percent
+    /// The mean a′b′ of each bin's samples under the test source and under its reference: the
+    /// corners of the gamut polygons and of the colour vector graphic.
+    std::array<UcsPoint, kTm30HueBinCount> testMean{};
+    std::array<UcsPoint, kTm30HueBinCount> referenceMean{};
 };
 
 /// The reference for a test source of `kelvin`; `daylight` is working room for the mixed range.

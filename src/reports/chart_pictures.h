@@ -1,7 +1,8 @@
-/// @brief The workspace's three charts as pictures of the report page.
+/// @brief The workspace's charts as pictures of the report pages.
 #pragma once
 
 #include "reports/report_page.h"
+#include "workspace/colour_charts.h"
 #include "workspace/flicker_charts.h"
 
 namespace quavix {
@@ -10,5 +11,8 @@ namespace quavix {
 /// screen scale to the size of its place on the page, so the page needs no stretching. A hidden
 /// chart is drawn with its last contents.
 ReportPictures ChartPictures(const FlickerCharts& charts);
+
+/// The colour report's five charts by their names, drawn the same way.
+ReportPictures ColourChartPictures(const ColourCharts& charts);
 
 }  // namespace quavix

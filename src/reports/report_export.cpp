@@ -3,11 +3,7 @@
 
 #include "reports/chart_pictures.h"
 #include "reports/report_information_form.h"
-#include "reports/report_preview.h"
 #include "workspace/flicker_workspace.h"
-
-#include <QLabel>
-#include <QPushButton>
 
 namespace quavix {
 
@@ -21,12 +17,7 @@ ReportExport::ReportExport(FlickerWorkspace& workspace, Prompter& prompter, Repo
     : workspace_(workspace),
       prompter_(prompter),
       folder_(std::move(folder)),
-      form_(std::make_unique<ReportInformationForm>(parent)),
-      preview_(std::make_unique<ReportPreview>(prompter, parent)) {
-    QObject::connect(form_->okButton, &QPushButton::clicked, form_.get(), [this] { Compose(); });
-}
-
-ReportExport::~ReportExport() = default;
+      forms_(prompter, parent, [this] { Compose(); }) {}
 
 void ReportExport::Export() {
     // The charts go to the folder now and the figures are composed later, when the form's OK is
@@ -41,25 +32,19 @@ void ReportExport::Export() {
     for (const auto& [file, picture] : ChartPictures(workspace_.charts()))
         if (!picture.save(folder_.FilePath(file), "BMP"))
             return prompter_.ShowError(QString("Cannot write file \"%1\".").arg(folder_.FilePath(file)));
-    form_->show();
-    form_->raise();
+    forms_.AskInformation();
 }
 
 void ReportExport::Compose() {
     if (!snapshot_) return prompter_.ShowRefusal(kNoMeasurement);
     ReportPictures pictures;
     QString error;
-    for (const QString& file : kArtworkFiles + QStringList{kTimeWaveChartFile, kSpectrumChartFile, kJeitaChartFile}) {
-        auto picture = folder_.Load(file, error);
-        if (!picture) return prompter_.ShowError(error);
-        pictures[file] = std::move(*picture);
-    }
-    const ReportSources sources{form_->information(), *snapshot_->measurement, snapshot_->pstLM,
+    if (!folder_.LoadAll(kArtworkFiles + QStringList{kTimeWaveChartFile, kSpectrumChartFile, kJeitaChartFile}, pictures,
+                         error))
+        return prompter_.ShowError(error);
+    const ReportSources sources{forms_.form().information(), *snapshot_->measurement, snapshot_->pstLM,
                                 snapshot_->assessment};
-    preview_->SetPage(ReportPage(sources, std::move(pictures)));
-    preview_->show();
-    preview_->raise();
-    form_->hide();
+    forms_.Preview(ReportPage(sources, pictures));
 }
 
 }  // namespace quavix

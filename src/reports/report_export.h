@@ -3,6 +3,7 @@
 
 #include "analysis/current_measurement.h"
 #include "compliance/assessment.h"
+#include "reports/report_forms.h"
 #include "reports/report_picture_folder.h"
 #include "ui/prompter.h"
 
@@ -14,8 +15,6 @@ class QWidget;
 namespace quavix {
 
 class FlickerWorkspace;
-class ReportInformationForm;
-class ReportPreview;
 
 /// Runs on the user-interface thread, with the workspace's measurement and charts. The forms are
 /// made once and reused, so the user's texts stay between reports; they are the export's, and it
@@ -23,7 +22,6 @@ class ReportPreview;
 class ReportExport {
 public:
     ReportExport(FlickerWorkspace& workspace, Prompter& prompter, ReportPictureFolder folder, QWidget* parent);
-    ~ReportExport();
 
     /// The export buttons: takes a copy of the measurement on show (with its PstLM and verdicts),
     /// writes the three charts into the picture folder and shows the information form (not
@@ -34,8 +32,8 @@ public:
     /// which and leaves the form open.
     void Compose();
 
-    ReportInformationForm& form() { return *form_; }
-    ReportPreview& preview() { return *preview_; }
+    ReportInformationForm& form() { return forms_.form(); }
+    ReportPreview& preview() { return forms_.preview(); }
     const ReportPictureFolder& folder() const { return folder_; }
 
 private:
@@ -48,8 +46,7 @@ private:
     FlickerWorkspace& workspace_;
     Prompter& prompter_;
     ReportPictureFolder folder_;
-    std::unique_ptr<ReportInformationForm> form_;
-    std::unique_ptr<ReportPreview> preview_;
+    ReportForms forms_;
     std::optional<Snapshot> snapshot_;
 };
 

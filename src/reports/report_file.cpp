@@ -12,16 +12,16 @@ namespace {
 
 // The page drawn in its own coordinates, scaled onto the whole A4 sheet (the page has A4's
 // proportions), so the text is PDF text.
-bool WritePdf(const ReportPage& page, QIODevice& device) {
+bool WritePdf(const ReportSheet& page, QIODevice& device) {
     QPdfWriter pdf(&device);
-    pdf.setTitle("Flicker Report");
+    pdf.setTitle(page.heading());
     pdf.setCreator("Quavix");
     pdf.setResolution(300);
     pdf.setPageSize(QPageSize(QPageSize::A4));
     pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
     QPainter painter;
     if (!painter.begin(&pdf)) return false;
-    const double scale = std::min(double(pdf.width()) / ReportPage::kWidth, double(pdf.height()) / ReportPage::kHeight);
+    const double scale = std::min(double(pdf.width()) / ReportSheet::kWidth, double(pdf.height()) / ReportSheet::kHeight);
     painter.scale(scale, scale);
     page.Paint(painter);
     return painter.end();
@@ -39,11 +39,11 @@ QString ReportFileName(const QString& chosen) {
     return TypeOfName(chosen, ReportFileTypes()) ? chosen : chosen + ".bmp";
 }
 
-std::optional<QString> SaveReportFile(const ReportPage& page, const QString& path) {
+std::optional<QString> SaveReportFile(const ReportSheet& page, const QString& path) {
     return SaveReportFile(page, path, ReportFormat(TypeOfName(path, ReportFileTypes()).value_or(0)));
 }
 
-std::optional<QString> SaveReportFile(const ReportPage& page, const QString& path, ReportFormat format) {
+std::optional<QString> SaveReportFile(const ReportSheet& page, const QString& path, ReportFormat format) {
     QSaveFile file(path);
     bool written = file.open(QIODevice::WriteOnly);
     if (written) {

@@ -1,7 +1,7 @@
 /// @brief Saving the report page: a 24-bit BMP, a PNG, or a one-page A4 PDF with real text.
 #pragma once
 
-#include "reports/report_page.h"
+#include "reports/report_sheet.h"
 #include "ui/file_types.h"
 
 #include <QString>
@@ -22,11 +22,11 @@ const std::vector<FileType>& ReportFileTypes();
 QString ReportFileName(const QString& chosen);
 
 /// Writes the page in the format its suffix names (".pdf", ".png", else BMP), as below.
-std::optional<QString> SaveReportFile(const ReportPage& page, const QString& path);
+std::optional<QString> SaveReportFile(const ReportSheet& page, const QString& path);
 
-/// Writes the page as `format`. The file is written under a temporary name and takes `path`'s
-/// place only when complete, so a failure leaves nothing half-written. The message (naming the
-/// path and the reason) when it fails.
-std::optional<QString> SaveReportFile(const ReportPage& page, const QString& path, ReportFormat format);
+/// Writes the page as `format` (a PDF titled with the page's heading). The file is written under a
+/// temporary name and takes `path`'s place only when complete, so a failure leaves nothing
+/// half-written. The message (naming the path and the reason) when it fails.
+std::optional<QString> SaveReportFile(const ReportSheet& page, const QString& path, ReportFormat format);
 
 }  // namespace quavix

@@ -4,20 +4,12 @@
 #include "analysis/current_measurement.h"
 #include "compliance/assessment.h"
 #include "reports/report_information.h"
+#include "reports/report_sheet.h"
 
-#include <QColor>
-#include <QFont>
-#include <QImage>
-#include <QPointF>
 #include <QRect>
 #include <QString>
 
-#include <map>
 #include <optional>
-#include <string>
-#include <vector>
-
-class QPainter;
 
 namespace quavix {
 
@@ -30,41 +22,15 @@ struct ReportSources {
     const Assessment& assessment;           ///< of the measurement and its PstLM
 };
 
-/// The pictures of the page by file name (the artwork and the three charts).
-using ReportPictures = std::map<QString, QImage>;
-
-/// A composed page. It is painted in page coordinates (1754 x 2480) on any device: a 24-bit
-/// image, a PDF page or a printer, so that text stays text wherever the device keeps it.
-class ReportPage {
+/// The flicker report: the information, the time wave, the spectrum and the JEITA chart, the
+/// features box and the flicker limits' verdict line.
+class ReportPage : public ReportSheet {
 public:
-    static constexpr int kWidth = 1754;
-    static constexpr int kHeight = 2480;
-
     /// Where a picture of the page is stretched to; an empty rectangle for an unknown name.
     static QRect PictureRect(const QString& fileName);
-    /// The font of the page's texts for a text cell `cellHeight` pixels high.
-    static QFont TextFont(int cellHeight);
 
     /// The page of `sources` with `pictures`, which must hold every picture of the page.
-    ReportPage(const ReportSources& sources, ReportPictures pictures);
-
-    void Paint(QPainter& painter) const;
-    /// The page as a 24-bit image.
-    QImage Render() const;
-
-private:
-    /// One text on an opaque cell of the brush colour; a run of blanks paints an empty field.
-    struct Text {
-        QPointF at;  ///< top-left corner
-        int cellHeight;
-        QColor brush;
-        QString text;
-    };
-    void Add(int x, int y, int cellHeight, QColor brush, const QString& text);
-    void PaintText(QPainter& painter, const Text& text) const;
-
-    ReportPictures pictures_;
-    std::vector<Text> texts_;
+    ReportPage(const ReportSources& sources, const ReportPictures& pictures);
 };
 
 }  // namespace quavix

@@ -54,4 +54,13 @@ std::optional<QImage> ReportPictureFolder::Load(const QString& fileName, QString
     return image;
 }
 
+bool ReportPictureFolder::LoadAll(const QStringList& fileNames, ReportPictures& pictures, QString& error) const {
+    for (const QString& file : fileNames) {
+        auto picture = Load(file, error);
+        if (!picture) return false;
+        pictures[file] = std::move(*picture);
+    }
+    return true;
+}
+
 }  // namespace quavix

@@ -1,6 +1,8 @@
 /// @brief The folder of the report's pictures: the shipped artwork and the charts of the last export.
 #pragma once
 
+#include "reports/report_sheet.h"
+
 #include <QImage>
 #include <QString>
 #include <QStringList>
@@ -34,6 +36,9 @@ public:
     /// from the resources first. None, with a message naming the file in `error`, when the
     /// picture cannot be had.
     std::optional<QImage> Load(const QString& fileName, QString& error) const;
+    /// Every picture of `fileNames` into `pictures` by Load; false, with the message of the first
+    /// that cannot be had, when one fails.
+    bool LoadAll(const QStringList& fileNames, ReportPictures& pictures, QString& error) const;
 
 private:
     bool Restore(const QString& fileName, QString& error) const;

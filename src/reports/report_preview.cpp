@@ -30,7 +30,7 @@ ReportPreview::ReportPreview(Prompter& prompter, QWidget* parent) : QDialog(pare
     connect(saveButton, &QPushButton::clicked, this, [this] { SaveClicked(); });
 }
 
-void ReportPreview::SetPage(ReportPage page) {
+void ReportPreview::SetPage(ReportSheet page) {
     page_ = std::move(page);
     pageView->setPixmap(QPixmap::fromImage(
         page_->Render().scaled(pageView->size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
@@ -44,7 +44,7 @@ void ReportPreview::PrintClicked() {
     if (!painter.begin(&printer)) return prompter_.ShowError("The printer could not be started.");
     // The page fills the printable area, whatever its proportions.
     const QRect area = printer.pageLayout().paintRectPixels(printer.resolution());
-    painter.scale(double(area.width()) / ReportPage::kWidth, double(area.height()) / ReportPage::kHeight);
+    painter.scale(double(area.width()) / ReportSheet::kWidth, double(area.height()) / ReportSheet::kHeight);
     page_->Paint(painter);
     painter.end();
 }

@@ -1,7 +1,7 @@
 /// @brief The "Preview" form: the composed page scaled down, with print and save.
 #pragma once
 
-#include "reports/report_page.h"
+#include "reports/report_sheet.h"
 #include "ui/prompter.h"
 
 #include <QDialog>
@@ -20,9 +20,9 @@ public:
     explicit ReportPreview(Prompter& prompter, QWidget* parent = nullptr);
 
     /// Shows `page` (scaled to the preview) and keeps it for printing and saving.
-    void SetPage(ReportPage page);
+    void SetPage(ReportSheet page);
     /// The page on show; none before the first.
-    const std::optional<ReportPage>& page() const { return page_; }
+    const std::optional<ReportSheet>& page() const { return page_; }
 
     /// Asks for a printer; false when the user cancelled. The print dialog by default.
     std::function<bool(QPrinter&)> choosePrinter;
@@ -40,7 +40,7 @@ public:
 
 private:
     Prompter& prompter_;
-    std::optional<ReportPage> page_;
+    std::optional<ReportSheet> page_;
 };
 
 }  // namespace quavix

@@ -3,6 +3,7 @@
 
 #include "device/view/device_status_view.h"
 #include "device/view/mount_target_chooser.h"
+#include "reports/colour_report_export.h"
 #include "reports/report_export.h"
 #include "shell/main_menus.h"
 #include "shell/recovery_file.h"
@@ -10,6 +11,7 @@
 #include "shell/window_title.h"
 #include "ui/skin.h"
 #include "ui/user_settings.h"
+#include "workspace/colour_tab.h"
 #include "workspace/flicker_workspace.h"
 #include "workspace/measurement_exchange.h"
 #include "workspace/meter_messages.h"
@@ -86,6 +88,9 @@ MainWindow::MainWindow(DeviceList& devices, Prompter& prompter, std::unique_ptr<
     workspace->stateChanged = [this] { ShowState(); };
     workspace->statusMessage = [this](const QString& text) { statusBar()->showMessage(text, kPassingMessageMs); };
     ShowState();
+    colourReportExport_ = std::make_unique<ColourReportExport>(workspace->colourTab(), prompter,
+                                                               ReportPictureFolder(ReportPictureFolder::DefaultPath()), this);
+    connect(workspace->colourTab().reportButton, &QPushButton::clicked, this, [this] { colourReportExport_->Export(); });
     mountTimer = new QTimer(this);
     mountTimer->setInterval(kTimerMs);
     connect(mountTimer, &QTimer::timeout, this, [this] { MountTimerTick(); });

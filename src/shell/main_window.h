@@ -13,6 +13,7 @@ class QTimer;
 
 namespace quavix {
 
+class ColourReportExport;
 class FlickerWorkspace;
 class MainMenus;
 class MountTargetChooser;
@@ -62,6 +63,7 @@ public:
     ReportExport& reportExport() { return *reportExport_; }
     MainMenus& menus() { return *menus_; }
     StatusLine& statusLine() { return *statusLine_; }
+    ColourReportExport& colourReportExport() { return *colourReportExport_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -88,6 +90,7 @@ private:
     std::unique_ptr<ReportExport> reportExport_;
     std::unique_ptr<MainMenus> menus_;
     std::unique_ptr<StatusLine> statusLine_;
+    std::unique_ptr<ColourReportExport> colourReportExport_;
     bool mounting_ = false;
     QTimer* mountTimer;
     QTimer* geometryTimer_;  // writes the geometry once the user has stopped moving the window

@@ -6,6 +6,7 @@
 #include "config/flicker_columns.h"
 #include "config/ini_file.h"
 #include "device/view/device_status_view.h"
+#include "workspace/colour_tab.h"
 #include "workspace/dark_calibration.h"
 #include "workspace/figure_choice_dialog.h"
 #include "ui/figure_text.h"
@@ -26,6 +27,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QTableWidget>
 #include <qcustomplot.h>
 #include <QStyle>
@@ -60,7 +62,9 @@ FlickerWorkspace::FlickerWorkspace(const QString& title, DeviceList& devices, Pr
     auto* chartColumn = new QVBoxLayout;
     banner = new NoticeBanner;
     chartColumn->addWidget(banner);
-    chartColumn->addWidget(BuildChartArea(), 1);
+    chartPages = new QStackedWidget;
+    chartPages->addWidget(BuildChartArea());
+    chartColumn->addWidget(chartPages, 1);
     split->addLayout(chartColumn, 1);
     split->addWidget(BuildControlColumn(title));
     // The shortcuts work in the workspace alone too; the main window's menus hold the same actions.
@@ -74,6 +78,8 @@ FlickerWorkspace::FlickerWorkspace(const QString& title, DeviceList& devices, Pr
     tank_.SetAnalyser(ApplySettings());
     darkCalibration_ = std::make_unique<DarkCalibration>(*this, devices_, prompter_);
     illuminanceReading_ = std::make_unique<IlluminanceReading>(*this, devices_, prompter_);
+    // The Colour tab comes first: a PstLM run disables its Measure button with the others.
+    colourTab_ = std::make_unique<ColourTab>(*this, devices_, prompter_);
     pstLmTab_ = std::make_unique<PstLmTab>(*this, devices_, prompter_);
     measurementExchange_ = std::make_unique<MeasurementExchange>(*this, prompter_);
     captureTimer->start();

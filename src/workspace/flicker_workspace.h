@@ -25,12 +25,14 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QSplitter;
+class QStackedWidget;
 class QTableWidget;
 class QTabWidget;
 class QTimer;
 
 namespace quavix {
 
+class ColourTab;
 class OptionTab;
 class DarkCalibration;
 class DeviceStatusView;
@@ -136,6 +138,7 @@ public:
     /// Whether `meter` is still the attached meter and still open (prompts let both change).
     bool StillAttached(const std::shared_ptr<DeviceRecord>& meter) const;
     PstLmTab& pstLmTab() { return *pstLmTab_; }
+    ColourTab& colourTab() { return *colourTab_; }
     CaptureEngine& captureEngine() { return *captureEngine_; }
     MeterUse& meterUse() { return meterUse_; }
     CurrentMeasurement& tank() { return tank_; }
@@ -153,6 +156,7 @@ public:
     QPushButton* reportButton;    ///< the report icon of the View tab
     DeviceStatusView* deviceStatus;
     QTabWidget* controlPages;
+    QStackedWidget* chartPages;   ///< the flicker charts, or the Colour tab's while it is on show
     OptionTab* optionTab;
     QPushButton* startStopButton;
     QLabel* sampleRateLabel;
@@ -220,6 +224,7 @@ private:
     QWidget* jeitaPanel_;
     std::unique_ptr<DarkCalibration> darkCalibration_;
     std::unique_ptr<IlluminanceReading> illuminanceReading_;
+    std::unique_ptr<ColourTab> colourTab_;
     std::unique_ptr<PstLmTab> pstLmTab_;
     std::unique_ptr<MeasurementExchange> measurementExchange_;  ///< the View tab's save and load
 };

@@ -17,18 +17,29 @@ IlluminanceReading::IlluminanceReading(FlickerWorkspace& workspace, DeviceList& 
     connect(workspace.actions().readIlluminance, &QAction::triggered, this, [this] { ButtonClicked(); });
 }
 
-void IlluminanceReading::ButtonClicked() {
-    const std::shared_ptr<DeviceRecord> meter = workspace_.device();
-    if (!meter) return;
-    if (workspace_.capturing()) return prompter_.ShowRefusal(MeterBusyMessage(MeterUse::Owner::CaptureSeries));
-    MeterUse& use = workspace_.meterUse();
-    if (!use.TryAcquire(MeterUse::Owner::Illuminance)) return prompter_.ShowRefusal(MeterBusyMessage(use.owner()));
-    const auto reading = devices_.ReadIlluminance(workspace_.deviceSlot());
+std::unique_ptr<SpectralResult> TakeSpectralReading(FlickerWorkspace& workspace, DeviceList& devices,
+                                                    Prompter& prompter, const QString& activity) {
+    if (workspace.capturing()) {
+        prompter.ShowRefusal(MeterBusyMessage(MeterUse::Owner::CaptureSeries));
+        return nullptr;
+    }
+    MeterUse& use = workspace.meterUse();
+    if (!use.TryAcquire(MeterUse::Owner::Illuminance)) {
+        prompter.ShowRefusal(MeterBusyMessage(use.owner()));
+        return nullptr;
+    }
+    auto reading = devices.ReadIlluminance(workspace.deviceSlot());
     use.Release(MeterUse::Owner::Illuminance);
     if (!reading)
-        return prompter_.ShowError("Illuminance reading failed: the spectral measurement of " + MeterName(*meter) +
-                                     " failed.");
-    workspace_.illuminanceValue->setText(QString::fromStdString(FormatIlluminance(reading->illuminance)));
+        prompter.ShowError(activity + " failed: the spectral measurement of " + MeterName(*workspace.device()) +
+                             " failed.");
+    return reading;
+}
+
+void IlluminanceReading::ButtonClicked() {
+    if (!workspace_.device()) return;
+    const auto reading = TakeSpectralReading(workspace_, devices_, prompter_, "Illuminance reading");
+    if (reading) workspace_.illuminanceValue->setText(QString::fromStdString(FormatIlluminance(reading->illuminance)));
 }
 
 }  // namespace quavix

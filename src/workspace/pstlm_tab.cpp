@@ -5,6 +5,7 @@
 #include "device/device_list.h"
 #include "ui/figure_text.h"
 #include "ui/prompter.h"
+#include "workspace/colour_tab.h"
 #include "workspace/flicker_workspace.h"
 #include "workspace/meter_messages.h"
 #include "ui/notice_banner.h"
@@ -186,6 +187,7 @@ void PstLmTab::CompletionCheck() {
 void PstLmTab::SetButtonsEnabled(bool enabled) {
     for (QAction* action : meterActions_) action->setEnabled(enabled);
     workspace_.mountButton->setEnabled(enabled);
+    workspace_.colourTab().measureButton->setEnabled(enabled);
     workspace_.actions().cancelPstLm->setEnabled(!enabled);
 }
 

@@ -25,9 +25,10 @@ struct DeviceRecord;
 /// The tab runs on the user-interface thread, the measurement in the PstLM worker. A run holds
 /// the meter (the workspace's MeterUse) from Capture until the completion check has seen the
 /// worker finish; meanwhile the commands that would use the meter or the measurement (Start, Open,
-/// Dark Calibration, Read Illuminance, PstLM Capture, and the Mount button) are disabled and
-/// Cancel PstLM is enabled. A cancelled run reads nothing more from the meter, but holds it until
-/// the meter reports ready again: the meter has no command that stops a capture. The run
+/// Dark Calibration, Read Illuminance, PstLM Capture, the Colour tab's Measure and the Mount
+/// button) are disabled and Cancel PstLM is enabled. A cancelled run reads nothing more from the
+/// meter, but holds it until the meter reports ready again: the meter has no command that stops a
+/// capture. The run
 /// captures into an analyser of its own, which becomes the workspace's measurement only when the
 /// run has succeeded: a failed run is reported and leaves the results and the measurement shown
 /// before. The worker hands its result over under a mutex before it clears running().

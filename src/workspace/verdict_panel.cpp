@@ -97,7 +97,7 @@ VerdictPanel::VerdictPanel(QWidget* parent) : QWidget(parent) {
     // The warnings take what the last row's marks leave; their own length never widens the panel.
     warnings_ = new QLabel;
     warnings_->setObjectName("verdictWarnings");
-    warnings_->setStyleSheet("color: #e67e22;");
+    warnings_->setStyleSheet(kWarningStyle);
     warnings_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     warnings_->installEventFilter(this);
     warnings_->hide();
@@ -121,7 +121,7 @@ void VerdictPanel::Show(const Assessment& assessment) {
     }
     QStringList lines;
     for (const std::string& warning : assessment.warnings.Texts()) lines << QString::fromStdString(warning);
-    warningsLine_ = lines.isEmpty() ? QString() : "\u26a0 " + lines.join("; ");
+    warningsLine_ = lines.isEmpty() ? QString() : kWarningMark + lines.join("; ");
     warnings_->setToolTip(lines.join('\n'));
     warnings_->setVisible(!lines.isEmpty());
     FitWarnings();

@@ -12,6 +12,10 @@ class QLabel;
 
 namespace quavix {
 
+/// The look of warnings about a measurement, wherever the workspace shows them.
+inline const QString kWarningStyle = QStringLiteral("color: #e67e22;");
+inline const QString kWarningMark = QStringLiteral("\u26a0 ");
+
 /// One row per rule of the limit table (IEEE 1789 class, Ecodesign SVM and PstLM, JA8), each
 /// check a mark coloured by its verdict: green passes (or is the best class), red fails (or is the
 /// worst class), amber a class between, grey when the rule does not apply or the figure was not

@@ -60,6 +60,36 @@ TEST(Tm30FromColours, HueTurnedByTenDegrees) {
         EXPECT_NEAR(f.rcsh[static_cast<std::size_t>(j)], 100 * (std::cos(turn) - 1), 1e-9) << j;
 }
 
+// Each bin's mean a′b′, under the reference and under a test source that turns every hue by
+// 10°, from the samples that fall in the bin counted directly: the turned means are the
+// reference means turned.
+TEST(Tm30FromColours, BinMeansAreTheMeansOfTheirSamples) {
+    const Colours reference = ReferenceCircle();
+    const double turn = 10.0 * std::numbers::pi / 180.0;
+    Colours test = reference;
+    for (UcsColour& c : test) c = {c.j, c.a * std::cos(turn) - c.b * std::sin(turn), c.a * std::sin(turn) + c.b * std::cos(turn)};
+    const Tm30Figures f = Tm30FromColours(test, reference);
+    for (int j = 0; j < kTm30HueBinCount; ++j) {
+        double a = 0.0, b = 0.0;
+        int count = 0;
+        for (int i = 0; i < kTm30SampleCount; ++i) {
+            if ((i + 0.5) * kTm30HueBinCount / kTm30SampleCount < j || (i + 0.5) * kTm30HueBinCount / kTm30SampleCount >= j + 1)
+                continue;
+            a += reference[static_cast<std::size_t>(i)].a;
+            b += reference[static_cast<std::size_t>(i)].b;
+            ++count;
+        }
+        ASSERT_GE(count, 6) << j;
+        a /= count;
+        b /= count;
+        const auto k = static_cast<std::size_t>(j);
+        EXPECT_NEAR(f.referenceMean[k].a, a, 1e-9) << j;
+        EXPECT_NEAR(f.referenceMean[k].b, b, 1e-9) << j;
+        EXPECT_NEAR(f.testMean[k].a, a * std::cos(turn) - b * std::sin(turn), 1e-9) << j;
+        EXPECT_NEAR(f.testMean[k].b, a * std::sin(turn) + b * std::cos(turn), 1e-9) << j;
+    }
+}
+
 // Only lightness changes: hue and chroma figures stay, fidelity drops; a bin's fidelity follows
 // its own samples, here the first bin's alone.
 TEST(Tm30FromColours, BinFidelityFollowsItsOwnSamples) {

@@ -7,7 +7,7 @@
 #include "reports/report_information_form.h"
 #include "reports/report_page.h"
 #include "reports/report_preview.h"
-#include "recording_paint_device.h"
+#include "page_reading.h"
 #include "support/manual_timer.h"
 #include "support/recording_prompter.h"
 #include "support/test_files.h"
@@ -59,16 +59,7 @@ protected:
         workspace->ShowMeasurement(*workspace->tank().analyser(), std::nullopt, MeasurementContext{});
     }
     // The texts of the page on show in the preview.
-    QStringList PreviewTexts() const {
-        testing::RecordingPaintDevice device;
-        {
-            QPainter painter(&device);
-            exporter->preview().page()->Paint(painter);
-        }
-        QStringList texts;
-        for (const auto& t : device.texts) texts << t.text;
-        return texts;
-    }
+    QStringList PreviewTexts() const { return testing::PaintedTexts(*exporter->preview().page()); }
 
     const testing::ScratchDirectory scratch{"report"};
     const fs::path& dir = scratch.path();

@@ -1,7 +1,7 @@
 // The report page: texts where the layout puts them, in the cell heights it gives, and the heading.
 #include "reports/report_page.h"
 
-#include "recording_paint_device.h"
+#include "page_reading.h"
 
 #include <QFontInfo>
 #include <QPainter>
@@ -162,13 +162,7 @@ TEST_F(ReportPageTest, TheRenderedPageIsA24BitImageWithTheHeadingInItsRows) {
     EXPECT_EQ(page.format(), QImage::Format_RGB888);
     EXPECT_EQ(page.depth(), 24);
     // Dark pixels left of the logo and above the information title belong to the heading.
-    int first = -1, last = -1;
-    for (int y = 0; y < 260; ++y)
-        for (int x = 0; x < 1300; ++x)
-            if (qGray(page.pixel(x, y)) < 128) {
-                if (first < 0) first = y;
-                last = y;
-            }
+    const auto [first, last] = testing::HeadingRows(page);
     EXPECT_NEAR(first, 99, 1);
     EXPECT_NEAR(last, 187, 1);
 }

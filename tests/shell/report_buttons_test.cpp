@@ -1,13 +1,15 @@
-// Both export buttons of the main window's workspace lead to the report information form.
+// The report buttons of the main window's workspace lead to their reports' information forms.
 #include "shell/main_window.h"
 
 #include "device/simulation/simulated_bridge.h"
 #include "device/virtual_clock.h"
+#include "reports/colour_report_export.h"
 #include "reports/report_export.h"
 #include "reports/report_information_form.h"
 #include "support/manual_timer.h"
 #include "support/recording_prompter.h"
 #include "support/test_files.h"
+#include "workspace/colour_tab.h"
 #include "workspace/flicker_workspace.h"
 
 #include <QPushButton>
@@ -16,20 +18,34 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 
 namespace quavix {
 namespace {
 
-TEST(ReportButtons, ExportFileAndTheReportIconOpenTheInformationForm) {
-    const testing::ScratchDirectory scratch("shell_report");
+// The window with its report picture folder in the test's own folder.
+class ReportButtons : public ::testing::Test {
+protected:
+    // The window's exports take their folder when they are made.
+    void SetUp() override {
+        setenv("XDG_DATA_HOME", data.c_str(), 1);
+        setenv("XDG_CONFIG_HOME", data.c_str(), 1);
+        mainWindow = std::make_unique<MainWindow>(list, prompter, std::make_unique<testing::ManualTimer>(),
+                                                  MainWindow::Options{.startMonitor = false});
+    }
+    void TearDown() override { mainWindow.reset(); }
+
+    const testing::ScratchDirectory scratch{"shell_report"};
     const std::filesystem::path& data = scratch.path();
-    setenv("XDG_DATA_HOME", data.c_str(), 1);
-    setenv("XDG_CONFIG_HOME", data.c_str(), 1);
     VirtualClock clock;
     SimulatedBridge bridge{clock};
     DeviceList list{bridge, clock};
     testing::RecordingPrompter prompter;
-    MainWindow window(list, prompter, std::make_unique<testing::ManualTimer>(), MainWindow::Options{.startMonitor = false});
+    std::unique_ptr<MainWindow> mainWindow;
+};
+
+TEST_F(ReportButtons, ExportFileAndTheReportIconOpenTheInformationForm) {
+    MainWindow& window = *mainWindow;
     // A measurement on show: a 100 Hz ripple on 1.2 V, analysed.
     auto a = CreateAnalyser(16384, 32768, 100, 1000);
     for (std::size_t i = 0; i < a->volts().size(); ++i)
@@ -45,6 +61,28 @@ TEST(ReportButtons, ExportFileAndTheReportIconOpenTheInformationForm) {
     }
     EXPECT_TRUE(prompter.messages.isEmpty()) << prompter.messages.join("; ").toStdString();
     EXPECT_TRUE(std::filesystem::exists(data / "quavix/ReportImg/Chart_Jeita.bmp"));
+}
+
+// The Colour tab's Report button leads to the colour report's form once a colour is on show.
+TEST_F(ReportButtons, TheColourTabsReportButtonOpensItsInformationForm) {
+    MainWindow& window = *mainWindow;
+    ColourTab& tab = window.workspace->colourTab();
+    tab.reportButton->click();
+    EXPECT_EQ(prompter.messages, QStringList{"No colour measurement to report."});
+    EXPECT_FALSE(window.colourReportExport().form().isVisible());
+
+    prompter.messages.clear();
+    {
+        std::ofstream equalEnergy(data / "e.csv");
+        for (int nm = 380; nm <= 780; nm += 5) equalEnergy << nm << ",1\n";
+    }
+    prompter.files = {QString::fromStdString((data / "e.csv").string())};
+    tab.loadButton->click();
+    tab.reportButton->click();
+    EXPECT_TRUE(prompter.messages.isEmpty()) << prompter.messages.join("; ").toStdString();
+    EXPECT_TRUE(window.colourReportExport().form().isVisible());
+    EXPECT_FALSE(window.reportExport().form().isVisible());
+    EXPECT_TRUE(std::filesystem::exists(data / "quavix/ReportImg/Logo_Co.bmp"));
 }
 
 }  // namespace

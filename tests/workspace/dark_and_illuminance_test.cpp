@@ -233,7 +233,7 @@ TEST_F(DarkAndIlluminanceTest, EverythingElseIsRefusedWhileCaptureRuns) {
     StartCapture();
     for (QPushButton* button : {Button("darkCalibrationButton"),
                                 Button("pstDarkCalibrationButton"), Button("illuminanceButton"),
-                                frame->pstCaptureButton}) {
+                                Button("colourMeasureButton"), frame->pstCaptureButton}) {
         prompter.messages.clear();
         button->click();
         EXPECT_EQ(prompter.messages, QStringList{"Warning!! Flicker is running."}) << button->objectName().toStdString();

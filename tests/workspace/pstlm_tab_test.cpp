@@ -20,8 +20,9 @@ namespace {
 using testing::Eventually;
 using PstLmTabTest = testing::MeterWorkspaceTest;
 
-const char* const kMeterButtons[] = {"startStopButton",  "loadButton",  "darkCalibrationButton", "pstDarkCalibrationButton",
-                                     "illuminanceButton", "mountButton", "pstCaptureButton"};
+const char* const kMeterButtons[] = {"startStopButton",   "loadButton",          "darkCalibrationButton",
+                                     "pstDarkCalibrationButton", "illuminanceButton", "colourMeasureButton",
+                                     "mountButton",       "pstCaptureButton"};
 
 // A lamp at 8.8 Hz whose modulation gives a PstLM of about 0.71 (IEC 61000-4-15 unit response).
 // The meter reports itself ready after a thousandth of its work time, so that the host polls it a

@@ -29,15 +29,17 @@ Commands:
       verdicts, the warnings and an error for a file that cannot be analysed (exit status 1 then,
       after every other row). CSV to --csv FILE or stdout; --json prints a JSON array of the
       objects analyse FILE --json prints. --jobs: files analysed at once (default: the cores).
-  colour [--save FILE.csv] [--json]
-  colour --spectrum FILE [--json]
+  colour [--save FILE.csv] [--json] [--report OUT.pdf [--info KEY=VALUE]...]
+  colour --spectrum FILE [--json] [--report OUT.pdf [--info KEY=VALUE]...]
       The colour of the light from one spectral reading of the first meter (X, Y, Z calibrated
       as the illuminance is, Y the illuminance), or from a spectrum file (Y = 100): x, y, u', v',
       CCT and Duv (Ohno), CIE 13.3 Ra and R1-R14, TM-30 Rf, Rg and per hue bin Rf,h and Rcs,h,
       with warnings where a figure is not defined or not meaningful. --save writes the measured
       spectrum as CSV (wavelength_nm,value). A spectrum file holds "nm value" lines separated by
       tabs, commas, semicolons or spaces ("#" comments, one header line), rising at a regular
-      step of at most 5 nm over at least 380-780 nm.
+      step of at most 5 nm over at least 380-780 nm. --report then writes the one-page colour
+      report (spectrum, chromaticity diagram, CRI bars, TM-30 graphic, figures; .pdf, .bmp or
+      .png), --info giving its fields as for report.
   devices [--json]
       The attached meters with their identity.
   illuminance [--json]
