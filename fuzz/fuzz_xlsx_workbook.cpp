@@ -1,5 +1,6 @@
-/// @brief Fuzzes the binary workbook reader (.xls); libfreexl itself runs in a child process, so
-/// the coverage seen is that of our side: the bounds, the child, the sheet text..
+/// @brief Fuzzes the XML workbook reader (.xlsx): the sheet as text, and row by row into the
+/// measurement reader as a data file is read.
+#include "analysis/measurement_reader.h"
 #include "workbook/xlsx_workbook.h"
 
 #include <cstddef>
@@ -7,6 +8,10 @@
 #include <span>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    quavix::ConvertXlsx(std::span<const char>(reinterpret_cast<const char*>(data), size));
+    const std::span<const char> bytes(reinterpret_cast<const char*>(data), size);
+    quavix::ConvertXlsx(bytes);
+    quavix::MeasurementReader reader(100);
+    quavix::ConvertXlsxRows(bytes, [&reader](std::string_view row) { return reader.Line(row); });
+    reader.Finish();
     return 0;
 }
