@@ -203,10 +203,12 @@ TEST_F(EngineTest, FailedCaptureEndsTheSeriesAndStillHandsTheBlockOver) {
 
 TEST(CaptureEngine, FullCommandRingIsRefusedButTheWorkerStillEndsOnDestruction) {
     std::atomic<bool> release{false};
+    std::atomic<bool> capturing{false};
     auto timer = std::make_unique<ManualTimer>();
     ManualTimer* manual = timer.get();
     auto engine = CreateCaptureEngine(
         [&](int, bool, int, FlickerAnalyser&, const std::atomic<bool>&) {
+            capturing = true;
             while (!release) std::this_thread::yield();
             return true;
         },
@@ -216,7 +218,9 @@ TEST(CaptureEngine, FullCommandRingIsRefusedButTheWorkerStillEndsOnDestruction) 
     engine->queues().PutFree(block.get());
     engine->Start();
     ASSERT_TRUE(Eventually([&] { return engine->running(); }));
-    manual->Fire();  // the worker now sits in a capture
+    manual->Fire();
+    // Until the worker sits in the capture it takes every command sent, before the tick.
+    ASSERT_TRUE(Eventually([&] { return capturing.load(); }));
     int accepted = 0;
     for (int i = 0; i < 9; ++i) accepted += engine->SendCommand(99) ? 1 : 0;
     EXPECT_EQ(accepted, 8);
