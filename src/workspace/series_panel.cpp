@@ -31,8 +31,6 @@ const QString kSeriesFolder = "series";
 constexpr int kTrendHeight = 170;
 constexpr int kRowHeight = 20;
 
-QString Rows(std::size_t count) { return count == 1 ? QString("1 row") : QString("%1 rows").arg(count); }
-
 QPushButton* Button(const char* name, const QString& text, QAction& action) {
     auto* button = new QPushButton(text);
     button->setObjectName(name);
@@ -41,6 +39,8 @@ QPushButton* Button(const char* name, const QString& text, QAction& action) {
 }
 
 }  // namespace
+
+QString RowCountText(std::size_t rows) { return rows == 1 ? QString("1 row") : QString("%1 rows").arg(rows); }
 
 SeriesPanel::SeriesPanel(FlickerWorkspace& workspace, Prompter& prompter, QWidget* parent)
     : QWidget(parent), workspace_(workspace), prompter_(prompter), model_(new SeriesTableModel(this)) {
@@ -140,7 +140,7 @@ void SeriesPanel::ExportClicked() {
     model_->MarkExported(rows);
     settings.RememberFolderOf(kSeriesFolder, target->path);
     ShowRowCount();
-    prompter_.ShowMessage(QString("%1 exported to %2.").arg(Rows(rows), QFileInfo(target->path).fileName()));
+    prompter_.ShowMessage(QString("%1 exported to %2.").arg(RowCountText(rows), QFileInfo(target->path).fileName()));
 }
 
 void SeriesPanel::ClearClicked() {
@@ -149,7 +149,7 @@ void SeriesPanel::ClearClicked() {
     if (!table().exported() &&
         !prompter_.AskYesNo("Clear Series", QString("The series (%1) has rows that have not been exported. "
                                                     "Clear it anyway?")
-                                                .arg(Rows(rows))))
+                                                .arg(RowCountText(rows))))
         return;
     model_->Clear();
     trend_->Cleared();
@@ -158,7 +158,7 @@ void SeriesPanel::ClearClicked() {
 
 void SeriesPanel::ShowRowCount() {
     const std::size_t rows = table().size();
-    rowCountLabel->setText(rows == 0 ? QString("No rows") : Rows(rows) + (table().exported() ? ", exported" : ", not exported"));
+    rowCountLabel->setText(rows == 0 ? QString("No rows") : RowCountText(rows) + (table().exported() ? ", exported" : ", not exported"));
     const WorkspaceActions& actions = workspace_.actions();
     actions.exportSeries->setEnabled(rows > 0);
     actions.clearSeries->setEnabled(rows > 0);

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include <chrono>
+#include <cstddef>
 #include <functional>
 
 class QLabel;
@@ -20,6 +21,9 @@ class Prompter;
 class SeriesTable;
 class SeriesTableModel;
 class TrendChart;
+
+/// "1 row", "12 rows".
+QString RowCountText(std::size_t rows);
 
 /// Belongs to the workspace, not to a capture series: the rows outlive Stop and Start, a meter
 /// mounted or lost, and are kept until cleared. A row is made from the measurement the workspace
