@@ -5,21 +5,20 @@
 #include "series/series_row.h"
 #include "ui/action_binding.h"
 #include "ui/save_target.h"
+#include "ui/status_text.h"
 #include "ui/user_settings.h"
 #include "workspace/flicker_workspace.h"
 #include "workspace/series_table_model.h"
+#include "workspace/series_table_view.h"
 #include "workspace/trend_chart.h"
 
 #include <QAction>
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScrollBar>
-#include <QTableView>
 #include <QVBoxLayout>
 #include <qcustomplot.h>
 
@@ -29,7 +28,6 @@ namespace {
 
 const QString kSeriesFolder = "series";
 constexpr int kTrendHeight = 170;
-constexpr int kRowHeight = 20;
 
 QPushButton* Button(const char* name, const QString& text, QAction& action) {
     auto* button = new QPushButton(text);
@@ -58,25 +56,13 @@ SeriesPanel::SeriesPanel(FlickerWorkspace& workspace, Prompter& prompter, QWidge
     addCurrentButton = Button("seriesAddCurrentButton", "Add Current", *actions.addToSeries);
     exportButton = Button("seriesExportButton", "Export CSV\u2026", *actions.exportSeries);
     clearButton = Button("seriesClearButton", "Clear", *actions.clearSeries);
-    rowCountLabel = new QLabel;
-    rowCountLabel->setObjectName("seriesRowCountLabel");
+    rowCountText = new StatusText;  // changes with every row
+    rowCountText->setObjectName("seriesRowCountText");
 
     trend_ = new TrendChart(model_->table(), this);
     trend_->chart()->setMinimumHeight(kTrendHeight);
 
-    // Rows of one height and columns as wide as their names: nothing here measures every row.
-    tableView = new QTableView;
-    tableView->setObjectName("seriesTable");
-    tableView->setModel(model_);
-    tableView->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    tableView->setSelectionBehavior(QAbstractItemView::SelectRows);
-    tableView->setWordWrap(false);
-    tableView->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    tableView->verticalHeader()->setDefaultSectionSize(kRowHeight);
-    QHeaderView* columns = tableView->horizontalHeader();
-    columns->setSectionResizeMode(QHeaderView::Interactive);
-    for (int c = 0; c < model_->columnCount(); ++c)
-        columns->resizeSection(c, columns->fontMetrics().horizontalAdvance(model_->headerData(c, Qt::Horizontal).toString()) + 24);
+    tableView = new SeriesTableView(*model_);
 
     auto* labelRow = new QHBoxLayout;
     labelRow->addWidget(new QLabel("Label"));
@@ -86,7 +72,7 @@ SeriesPanel::SeriesPanel(FlickerWorkspace& workspace, Prompter& prompter, QWidge
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(labelRow);
     layout->addLayout(commands);
-    layout->addWidget(rowCountLabel);
+    layout->addWidget(rowCountText);
     layout->addWidget(trend_->chart());
     layout->addWidget(tableView, 1);
 
@@ -115,10 +101,9 @@ void SeriesPanel::Append(const FlickerAnalyser& analyser) {
     SeriesRow row = MeasuredRow(analyser, workspace_.shownPstLM(), workspace_.shownAssessment());
     row.label = labelEdit->text().trimmed().toStdString();
     // The newest row stays in view unless the user has scrolled away from it.
-    const QScrollBar* scroll = tableView->verticalScrollBar();
-    const bool following = scroll->value() == scroll->maximum();
+    const bool following = tableView->followingNewest();
     model_->AppendTaken(std::move(row), clock_.wall(), clock_.steady());
-    if (following) tableView->scrollToBottom();
+    if (following) tableView->ShowNewest();
     trend_->RowAppended();
     ShowRowCount();
 }
@@ -158,7 +143,7 @@ void SeriesPanel::ClearClicked() {
 
 void SeriesPanel::ShowRowCount() {
     const std::size_t rows = table().size();
-    rowCountLabel->setText(rows == 0 ? QString("No rows") : RowCountText(rows) + (table().exported() ? ", exported" : ", not exported"));
+    rowCountText->setText(rows == 0 ? QString("No rows") : RowCountText(rows) + (table().exported() ? ", exported" : ", not exported"));
     const WorkspaceActions& actions = workspace_.actions();
     actions.exportSeries->setEnabled(rows > 0);
     actions.clearSeries->setEnabled(rows > 0);

@@ -8,18 +8,18 @@
 #include <cstddef>
 #include <functional>
 
-class QLabel;
 class QLineEdit;
 class QPushButton;
-class QTableView;
 
 namespace quavix {
 
 class FlickerAnalyser;
 class FlickerWorkspace;
 class Prompter;
+class StatusText;
 class SeriesTable;
 class SeriesTableModel;
+class SeriesTableView;
 class TrendChart;
 
 /// "1 row", "12 rows".
@@ -65,8 +65,8 @@ public:
     QPushButton* addCurrentButton;
     QPushButton* exportButton;
     QPushButton* clearButton;
-    QLabel* rowCountLabel;  ///< "12 rows, not exported"
-    QTableView* tableView;
+    StatusText* rowCountText;  ///< "12 rows, not exported"
+    SeriesTableView* tableView;
 
 private:
     /// A row of the measurement `analyser` with the verdicts and PstLM on show, at the time of now.

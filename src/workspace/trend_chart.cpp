@@ -23,6 +23,9 @@ const QColor kLegendGround(59, 59, 59, 210);
 
 constexpr std::size_t kPercentFlickerFigure = 5;
 constexpr std::size_t kSvmFigure = 13;
+// Up to this many rows in view, each is marked with a dot; beyond, the line alone shows them (a
+// thousand dots would cost a step more than everything else together).
+constexpr int kMarkedRows = 60;
 static_assert(kFlickerFigures[kPercentFlickerFigure].key == "percentFlicker");
 static_assert(kFlickerFigures[kSvmFigure].key == "svm");
 
@@ -33,8 +36,7 @@ constexpr int kLabelGapPixels = 8;
 QCPGraph* AddTrend(QCustomPlot* chart, QCPAxis* valueAxis, const QColor& colour, const QString& name) {
     QCPGraph* graph = chart->addGraph(chart->xAxis, valueAxis);
     graph->setName(name);
-    graph->setPen(QPen(colour, 1.5));
-    graph->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssDisc, colour, 4));
+    graph->setPen(QPen(colour));
     graph->setAdaptiveSampling(true);
     return graph;
 }
@@ -94,12 +96,14 @@ TrendChart::TrendChart(const SeriesTable& table, QWidget* parent)
       svm_(AddTrend(chart_, chart_->yAxis2, kSvm, "SVM")),
       pstLM_(AddTrend(chart_, chart_->yAxis2, kPstLM, "PstLM")) {
     chart_->setObjectName("trendChart");
+    chart_->setPlottingHints(QCP::phFastPolylines | QCP::phCacheLabels);
     chart_->setToolTip("Percent flicker (left axis), SVM and PstLM (right axis) of every row of the series: "
                        "against time, or against the rows when they carry labels.\nWheel: zoom. Drag: zoom into "
                        "a rectangle. Double-click: the last rows again.");
     chart_->yAxis2->setVisible(true);
     chart_->yAxis2->setLabel("SVM, PstLM");
     pstLM_->setLineStyle(QCPGraph::lsNone);  // a point for each row that has one
+    pstLM_->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssDisc, kPstLM, 5));
     pstLM_->removeFromLegend();              // until the first
     chart_->legend->setVisible(true);
     chart_->legend->setBrush(kLegendGround);
@@ -177,12 +181,17 @@ void TrendChart::Refit() {
             return;
         }
         const auto data = percentFlicker_->data();
-        const double first = data->at(std::max(0, count - static_cast<int>(kShownRows)))->key;
+        const int shown = std::min(count, static_cast<int>(kShownRows));
+        const double first = data->at(count - shown)->key;
         const double last = data->at(count - 1)->key;
         // Rows stand half a row inside the ends; times have a margin of 3 % (at least a second).
         const double margin = byRow_ ? 0.5 : std::max(0.03 * (last - first), 1.0);
         const QCPRange keys(first - margin, last + margin);
         chart_->xAxis->setRange(keys);
+        for (QCPGraph* graph : {percentFlicker_, svm_})
+            graph->setScatterStyle(shown <= kMarkedRows
+                                       ? QCPScatterStyle(QCPScatterStyle::ssDisc, graph->pen().color(), 4)
+                                       : QCPScatterStyle(QCPScatterStyle::ssNone));
         const double flicker = ValueRange(percentFlicker_, keys).upper;
         const double svmOrPst = std::max(ValueRange(svm_, keys).upper, ValueRange(pstLM_, keys).upper);
         chart_->yAxis->setRange(0, flicker > 0 ? flicker * 1.15 : 1.0);

@@ -7,7 +7,9 @@
 #include "series/series_row.h"
 #include "series/series_table.h"
 #include "support/csv_records.h"
+#include "ui/status_text.h"
 #include "workspace/pstlm_tab.h"
+#include "workspace/series_table_view.h"
 #include "workspace/trend_chart.h"
 
 #include <QAction>
@@ -141,7 +143,7 @@ TEST_F(SeriesPanelTest, RecordingAddsARowPerCaptureStepWithTheLabelTypedBeforeIt
     EXPECT_FALSE(Actions().recordSeries->isChecked());
     Step("dim 0 %");
     EXPECT_EQ(Table().size(), 3u);
-    EXPECT_EQ(Panel().rowCountLabel->text(), "3 rows, not exported");
+    EXPECT_EQ(Panel().rowCountText->text(), "3 rows, not exported");
     EXPECT_TRUE(prompter.messages.isEmpty()) << prompter.messages.join("; ").toStdString();
 }
 
@@ -227,13 +229,13 @@ TEST_F(SeriesPanelTest, ClearAsksOnlyWhileRowsAreNotExported) {
     EXPECT_EQ(Panel().tableView->model()->rowCount(), 0);
     EXPECT_EQ(Panel().trend().percentFlicker()->dataCount(), 0);
     EXPECT_FALSE(Panel().trend().byRow());
-    EXPECT_EQ(Panel().rowCountLabel->text(), "No rows");
+    EXPECT_EQ(Panel().rowCountText->text(), "No rows");
     EXPECT_FALSE(Actions().clearSeries->isEnabled());
     EXPECT_FALSE(Panel().clearButton->isEnabled());
 
     AddCurrent("c");
     ExportTo(scratch.path() / "c.csv");
-    EXPECT_EQ(Panel().rowCountLabel->text(), "1 row, exported");
+    EXPECT_EQ(Panel().rowCountText->text(), "1 row, exported");
     Panel().clearButton->click();
     EXPECT_EQ(prompter.questions.size(), 2);  // nothing would be lost
     EXPECT_EQ(Table().size(), 0u);

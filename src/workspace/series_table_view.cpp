@@ -1,0 +1,78 @@
+/// @brief The table of the series' rows: cheap to draw as rows come in, however many there are.
+#include "workspace/series_table_view.h"
+
+#include "workspace/series_table_model.h"
+
+#include <QHeaderView>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
+
+#include <algorithm>
+
+namespace quavix {
+
+namespace {
+
+constexpr int kRowHeight = 20;
+constexpr int kCellPadding = 3;
+
+// The row numbers, from 1, as wide as the largest.
+class RowNumberHeader final : public QHeaderView {
+public:
+    RowNumberHeader() : QHeaderView(Qt::Vertical) {}
+    QSize sizeHint() const override {
+        return {fontMetrics().horizontalAdvance(QString::number(std::max(count(), 1))) + 4 * kCellPadding,
+                defaultSectionSize()};
+    }
+
+protected:
+    void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override {
+        painter->fillRect(rect, palette().button());
+        painter->setPen(palette().color(QPalette::Mid));
+        painter->drawLine(rect.bottomLeft(), rect.bottomRight());
+        painter->setPen(palette().color(QPalette::ButtonText));
+        painter->drawText(rect.adjusted(0, 0, -kCellPadding, 0), Qt::AlignVCenter | Qt::AlignRight,
+                          QString::number(logicalIndex + 1));
+    }
+};
+
+// A cell's text in its alignment, cut with "…" when it does not fit (its tool tip has it whole).
+class PlainCellDelegate final : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        const bool selected = option.state & QStyle::State_Selected;
+        if (selected) painter->fillRect(option.rect, option.palette.highlight());
+        painter->setPen(option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
+        const QRect room = option.rect.adjusted(kCellPadding, 0, -kCellPadding, 0);
+        painter->drawText(room, index.data(Qt::TextAlignmentRole).toInt(),
+                          option.fontMetrics.elidedText(index.data().toString(), Qt::ElideRight, room.width()));
+    }
+};
+
+}  // namespace
+
+SeriesTableView::SeriesTableView(SeriesTableModel& model, QWidget* parent) : QTableView(parent) {
+    setObjectName("seriesTable");
+    setVerticalHeader(new RowNumberHeader);
+    setItemDelegate(new PlainCellDelegate(this));
+    setModel(&model);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setWordWrap(false);
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(kRowHeight);
+    QHeaderView* columns = horizontalHeader();
+    columns->setSectionResizeMode(QHeaderView::Interactive);
+    for (int c = 0; c < model.columnCount(); ++c)
+        columns->resizeSection(c, columns->fontMetrics().horizontalAdvance(model.headerData(c, Qt::Horizontal).toString()) +
+                                      8 * kCellPadding);
+}
+
+bool SeriesTableView::followingNewest() const {
+    const QScrollBar* scroll = verticalScrollBar();
+    return scroll->value() == scroll->maximum();
+}
+
+}  // namespace quavix

@@ -1,0 +1,23 @@
+/// @brief The table of the series' rows: cheap to draw as rows come in, however many there are.
+#pragma once
+
+#include <QTableView>
+
+namespace quavix {
+
+class SeriesTableModel;
+
+/// Rows of one height with their numbers down the side, columns as wide as their names, cells
+/// drawn as plain text: Qt's own header measures up to two hundred row numbers at every row added,
+/// and its item painting lays out every cell's text anew through the style, which together cost
+/// a row of the series more than a millisecond. Nothing here looks at every row.
+class SeriesTableView : public QTableView {
+public:
+    explicit SeriesTableView(SeriesTableModel& model, QWidget* parent = nullptr);
+
+    /// Whether the newest row is in view, as after ShowNewest (the user has not scrolled away).
+    bool followingNewest() const;
+    void ShowNewest() { scrollToBottom(); }
+};
+
+}  // namespace quavix
