@@ -13,6 +13,7 @@ constexpr int kMargin = 2;
 
 StatusText::StatusText(QWidget* parent) : QWidget(parent) {
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    setAutoFillBackground(true);  // opaque: what lies behind it is not painted again with it
 }
 
 void StatusText::setText(const QString& text) {

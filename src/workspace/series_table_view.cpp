@@ -6,6 +6,8 @@
 #include <QHeaderView>
 #include <QPainter>
 #include <QScrollBar>
+#include <QCache>
+#include <QStaticText>
 #include <QStyledItemDelegate>
 
 #include <algorithm>
@@ -38,17 +40,42 @@ protected:
 };
 
 // A cell's text in its alignment, cut with "…" when it does not fit (its tool tip has it whole).
+// Rows never change once appended: the text of a cell is laid out once and kept (for the cells
+// of the last few thousand cells drawn), so that moving the rows up for a new one lays out only
+// the new row's cells.
 class PlainCellDelegate final : public QStyledItemDelegate {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    explicit PlainCellDelegate(QObject* parent) : QStyledItemDelegate(parent), cells_(kCachedCells) {}
+    /// The rows have changed (cleared): nothing kept is theirs any more.
+    void Forget() { cells_.clear(); }
+
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
         const bool selected = option.state & QStyle::State_Selected;
         if (selected) painter->fillRect(option.rect, option.palette.highlight());
         painter->setPen(option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
         const QRect room = option.rect.adjusted(kCellPadding, 0, -kCellPadding, 0);
-        painter->drawText(room, index.data(Qt::TextAlignmentRole).toInt(),
-                          option.fontMetrics.elidedText(index.data().toString(), Qt::ElideRight, room.width()));
+        const qint64 key = (static_cast<qint64>(index.row()) << 16) | index.column();
+        Cell* cell = cells_.object(key);
+        if (!cell || cell->width != room.width()) {
+            cell = new Cell{QStaticText(option.fontMetrics.elidedText(index.data().toString(), Qt::ElideRight, room.width())),
+                            room.width(), index.data(Qt::TextAlignmentRole).toInt()};
+            cell->text.setTextFormat(Qt::PlainText);
+            cell->text.prepare(QTransform(), option.font);
+            cells_.insert(key, cell);
+        }
+        const QSizeF size = cell->text.size();
+        const double x = (cell->alignment & Qt::AlignRight) ? room.right() + 1 - size.width() : room.left();
+        painter->drawStaticText(QPointF(x, room.top() + (room.height() - size.height()) / 2), cell->text);
     }
+
+private:
+    static constexpr int kCachedCells = 4096;
+    struct Cell {
+        QStaticText text;
+        int width;
+        int alignment;
+    };
+    mutable QCache<qint64, Cell> cells_;
 };
 
 }  // namespace
@@ -56,7 +83,9 @@ public:
 SeriesTableView::SeriesTableView(SeriesTableModel& model, QWidget* parent) : QTableView(parent) {
     setObjectName("seriesTable");
     setVerticalHeader(new RowNumberHeader);
-    setItemDelegate(new PlainCellDelegate(this));
+    auto* cells = new PlainCellDelegate(this);
+    setItemDelegate(cells);
+    connect(&model, &QAbstractItemModel::modelReset, this, [cells] { cells->Forget(); });
     setModel(&model);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionBehavior(QAbstractItemView::SelectRows);

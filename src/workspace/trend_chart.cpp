@@ -26,6 +26,7 @@ constexpr std::size_t kSvmFigure = 13;
 // Up to this many rows in view, each is marked with a dot; beyond, the line alone shows them (a
 // thousand dots would cost a step more than everything else together).
 constexpr int kMarkedRows = 60;
+constexpr int kWindowStep = 50;  // rows by which the view of a long series moves on
 static_assert(kFlickerFigures[kPercentFlickerFigure].key == "percentFlicker");
 static_assert(kFlickerFigures[kSvmFigure].key == "svm");
 
@@ -39,6 +40,16 @@ QCPGraph* AddTrend(QCustomPlot* chart, QCPAxis* valueAxis, const QColor& colour,
     graph->setPen(QPen(colour));
     graph->setAdaptiveSampling(true);
     return graph;
+}
+
+// The end of a range that grows, rounded up to the next half step of its leading digit (12 → 15,
+// 37 → 40, 380 → 400; at least to a multiple of `least`): the axes change at one row in five or
+// fifty as the series grows, not at every row. Rows are rounded to whole rows only, so that the
+// few steps of a sweep have the room for their labels.
+double RoundedUp(double x, double least) {
+    if (!(x > 0)) return least > 0 ? least : 1.0;
+    const double step = std::max(std::pow(10.0, std::floor(std::log10(x))) / 2, least);
+    return std::ceil(x / step) * step;
 }
 
 QCPRange ValueRange(const QCPGraph* graph, const QCPRange& keys) {
@@ -96,7 +107,16 @@ TrendChart::TrendChart(const SeriesTable& table, QWidget* parent)
       svm_(AddTrend(chart_, chart_->yAxis2, kSvm, "SVM")),
       pstLM_(AddTrend(chart_, chart_->yAxis2, kPstLM, "PstLM")) {
     chart_->setObjectName("trendChart");
+    // Drawn at every row. The graphs have a layer with a paint buffer of its own, which is all a
+    // row redraws while the axes stay; the rest shares one buffer (the overlay layer, which would
+    // have another, is empty). The chart covers its area: nothing behind it is painted with it.
     chart_->setPlottingHints(QCP::phFastPolylines | QCP::phCacheLabels);
+    chart_->layer("overlay")->setMode(QCPLayer::lmLogical);
+    chart_->setAttribute(Qt::WA_OpaquePaintEvent);
+    chart_->addLayer("graphs", chart_->layer("main"), QCustomPlot::limAbove);
+    graphs_ = chart_->layer("graphs");
+    graphs_->setMode(QCPLayer::lmBuffered);
+    for (QCPGraph* graph : {percentFlicker_, svm_, pstLM_}) graph->setLayer(graphs_);
     chart_->setToolTip("Percent flicker (left axis), SVM and PstLM (right axis) of every row of the series: "
                        "against time, or against the rows when they carry labels.\nWheel: zoom. Drag: zoom into "
                        "a rectangle. Double-click: the last rows again.");
@@ -145,14 +165,20 @@ void TrendChart::AddPoints(std::size_t i) {
 void TrendChart::RowAppended() {
     const std::size_t last = table_.size() - 1;
     rowTicker_->Note(last);
-    if (table_.labelled() && !byRow_) {
+    const bool switched = table_.labelled() && !byRow_;
+    const int legendItems = chart_->legend->itemCount();
+    if (switched) {
         UseRowAxis(true);
         Rebuild();
     } else {
         AddPoints(last);
     }
-    Refit();
-    Replot();
+    const bool rangesChanged = Refit();
+    // While the axes and the legend stay as they were, only the graphs' own layer is drawn again.
+    if (switched || rangesChanged || legendItems != chart_->legend->itemCount())
+        Replot();
+    else
+        ReplotGraphs();
 }
 
 void TrendChart::Rebuild() {
@@ -171,37 +197,57 @@ void TrendChart::Cleared() {
     Replot();
 }
 
-void TrendChart::Refit() {
+bool TrendChart::Refit() {
+    const QCPRange keysBefore = chart_->xAxis->range();
+    const QCPRange flickerBefore = chart_->yAxis->range();
+    const QCPRange svmBefore = chart_->yAxis2->range();
+    const bool markedBefore = marked_;
     zoom_->Refit([this] {
         const int count = percentFlicker_->dataCount();
         if (count == 0) {
-            chart_->xAxis->setRange(0, byRow_ ? 10 : 60);
+            chart_->xAxis->setRange(byRow_ ? 0.5 : 0, byRow_ ? 10.5 : 60);
             chart_->yAxis->setRange(0, 1);
             chart_->yAxis2->setRange(0, 1);
             return;
         }
+        // The view holds the last rows, from kShownRows to kShownRows plus a step of kWindowStep,
+        // and moves on by that step; it ends a little beyond the newest row.
+        const int first = count <= static_cast<int>(kShownRows)
+                              ? 0
+                              : (count - static_cast<int>(kShownRows)) / kWindowStep * kWindowStep;
         const auto data = percentFlicker_->data();
-        const int shown = std::min(count, static_cast<int>(kShownRows));
-        const double first = data->at(count - shown)->key;
-        const double last = data->at(count - 1)->key;
-        // Rows stand half a row inside the ends; times have a margin of 3 % (at least a second).
-        const double margin = byRow_ ? 0.5 : std::max(0.03 * (last - first), 1.0);
-        const QCPRange keys(first - margin, last + margin);
+        const double start = data->at(first)->key;
+        const double newest = data->at(count - 1)->key;
+        QCPRange keys;
+        if (byRow_) {
+            keys = QCPRange(start - 0.5, start - 1 + RoundedUp(newest - start + 1, 1) + 0.5);
+        } else {
+            const double span = RoundedUp(1.02 * (newest - start), 5);
+            keys = QCPRange(start - 0.02 * span, start + span);
+        }
         chart_->xAxis->setRange(keys);
-        for (QCPGraph* graph : {percentFlicker_, svm_})
-            graph->setScatterStyle(shown <= kMarkedRows
-                                       ? QCPScatterStyle(QCPScatterStyle::ssDisc, graph->pen().color(), 4)
-                                       : QCPScatterStyle(QCPScatterStyle::ssNone));
+        marked_ = count - first <= kMarkedRows;
         const double flicker = ValueRange(percentFlicker_, keys).upper;
         const double svmOrPst = std::max(ValueRange(svm_, keys).upper, ValueRange(pstLM_, keys).upper);
-        chart_->yAxis->setRange(0, flicker > 0 ? flicker * 1.15 : 1.0);
-        chart_->yAxis2->setRange(0, svmOrPst > 0 ? svmOrPst * 1.15 : 1.0);
+        chart_->yAxis->setRange(0, RoundedUp(1.1 * flicker, 0));
+        chart_->yAxis2->setRange(0, RoundedUp(1.1 * svmOrPst, 0));
     });
+    if (marked_ != markedBefore)
+        for (QCPGraph* graph : {percentFlicker_, svm_})
+            graph->setScatterStyle(marked_ ? QCPScatterStyle(QCPScatterStyle::ssDisc, graph->pen().color(), 4)
+                                           : QCPScatterStyle(QCPScatterStyle::ssNone));
+    return chart_->xAxis->range() != keysBefore || chart_->yAxis->range() != flickerBefore ||
+           chart_->yAxis2->range() != svmBefore || marked_ != markedBefore;
 }
 
 void TrendChart::Replot() {
     stale_ = !chart_->isVisible();
     if (!stale_) chart_->replot(QCustomPlot::rpQueuedReplot);
+}
+
+void TrendChart::ReplotGraphs() {
+    if (stale_ || !chart_->isVisible()) return Replot();
+    graphs_->replot();
 }
 
 bool TrendChart::eventFilter(QObject* watched, QEvent* event) {

@@ -10,6 +10,7 @@
 #include <cstddef>
 
 class QCPGraph;
+class QCPLayer;
 class QCustomPlot;
 class QWidget;
 
@@ -21,8 +22,9 @@ class RowLabelTicker;
 /// Percent flicker on the left axis, SVM and PstLM (the rows that have one) on the right, against
 /// the seconds since the first row; once a row carries a label, against the row number, with the
 /// labels on the axis as far as they fit. A row joins the graphs' data at their end, and the view
-/// shows the last rows (kShownRows), so that neither the append nor the replot grows with the
-/// table. The wheel and a dragged rectangle zoom (ChartZoom), a double-click shows the last rows
+/// shows the last rows (at least kShownRows), so that neither the append nor the redraw grows with
+/// the table. The axes grow in steps, ahead of the newest row, so that most rows redraw the graphs
+/// alone. The wheel and a dragged rectangle zoom (ChartZoom), a double-click shows the last rows
 /// again. Redrawn while it is on the screen only; when it comes back, once. Runs on the
 /// user-interface thread.
 class TrendChart : public QObject {
@@ -51,9 +53,12 @@ private:
     void AddPoints(std::size_t i);
     /// The graphs again from every row: once, when the horizontal axis changes to rows.
     void Rebuild();
-    /// The last rows in view, each value axis from 0 to above the highest point there.
-    void Refit();
+    /// The last rows in view, each value axis from 0 to above the highest point there; true when
+    /// an axis or the marks of the rows changed.
+    bool Refit();
+    /// Everything again (queued), or only the graphs' layer.
     void Replot();
+    void ReplotGraphs();
     void UseRowAxis(bool byRow);
 
     const SeriesTable& table_;
@@ -61,10 +66,12 @@ private:
     QCPGraph* percentFlicker_;
     QCPGraph* svm_;
     QCPGraph* pstLM_;
+    QCPLayer* graphs_;  // owned by the chart
     ChartZoom* zoom_;                  // owned by the chart
     QSharedPointer<RowLabelTicker> rowTicker_;
     bool byRow_ = false;
-    bool stale_ = false;  // a replot was left out while the chart was off the screen
+    bool stale_ = false;   // a replot was left out while the chart was off the screen
+    bool marked_ = false;  // the rows in view are marked with dots
 };
 
 }  // namespace quavix
