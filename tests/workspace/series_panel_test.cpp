@@ -14,6 +14,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -347,6 +348,35 @@ TEST_F(SeriesPanelTest, TheTableShowsTheColumnsAndKeepsTheNewestRowInView) {
     AddCurrent("step 62");
     QApplication::processEvents();
     EXPECT_TRUE(lastInView());
+}
+
+// The cells a clear leaves behind are not drawn again: a row that takes the place of a cleared
+// one, at the same time, is drawn with its own label.
+TEST_F(SeriesPanelTest, AfterAClearTheTableDrawsTheNewRows) {
+    frame->show();
+    frame->controlPages->setCurrentIndex(0);
+    frame->findChild<QTabWidget*>("basicPages")->setCurrentWidget(&Panel());
+    LoadFile("tank_1024.xls");
+    const auto at = wall;
+    const auto steadyAt = steady;
+    AddCurrent("first lamp");
+    QApplication::processEvents();
+    const QImage before = Panel().tableView->viewport()->grab().toImage();
+    prompter.yesNo = {true};
+    Panel().clearButton->click();
+    wall = at;
+    steady = steadyAt;
+    AddCurrent("other lamp");
+    QApplication::processEvents();
+    EXPECT_NE(Panel().tableView->viewport()->grab().toImage(), before);
+    Panel().labelEdit->setText("first lamp");  // the same row again draws the same
+    prompter.yesNo = {true};
+    Panel().clearButton->click();
+    wall = at;
+    steady = steadyAt;
+    AddCurrent("first lamp");
+    QApplication::processEvents();
+    EXPECT_EQ(Panel().tableView->viewport()->grab().toImage(), before);
 }
 
 // The trend runs against time until a row carries a label, then against the row number with the
