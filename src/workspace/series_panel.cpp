@@ -53,6 +53,8 @@ SeriesPanel::SeriesPanel(FlickerWorkspace& workspace, Prompter& prompter, QWidge
     recordButton->setObjectName("seriesRecordButton");
     recordButton->setCheckable(true);
     BindCheckBox(*recordButton, *actions.recordSeries);
+    connect(actions.recordSeries, &QAction::toggled, recordButton,
+            [this](bool on) { recordButton->setText(on ? "Recording" : "Record"); });
     addCurrentButton = Button("seriesAddCurrentButton", "Add Current", *actions.addToSeries);
     exportButton = Button("seriesExportButton", "Export CSV\u2026", *actions.exportSeries);
     clearButton = Button("seriesClearButton", "Clear", *actions.clearSeries);

@@ -60,6 +60,18 @@ void SeriesTableModel::Clear() {
     endResetModel();
 }
 
+QString SeriesTableModel::WidthSample(int column) const {
+    switch (column) {
+    case kTime: return "00:00:00";
+    case kElapsed: return "00000.0";
+    case kLabel: return "dim 100 % warm";
+    case kWarnings: return "the filter weakens the flicker";
+    default: break;
+    }
+    if (column >= kFirstVerdict) return "above low risk";
+    return "-00.0000";  // a figure or PstLM
+}
+
 int SeriesTableModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : static_cast<int>(table_.size());
 }
@@ -75,8 +87,7 @@ QVariant SeriesTableModel::data(const QModelIndex& index, int role) const {
     case Qt::DisplayRole: return Text(row, index.column());
     case Qt::ToolTipRole:
         if (index.column() == kTime) return QString::fromStdString(row.time);
-        if (index.column() == kWarnings || index.column() == kLabel) return Text(row, index.column());
-        return {};
+        return Numeric(index.column()) ? QVariant() : QVariant(Text(row, index.column()));
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(Qt::AlignVCenter | (Numeric(index.column()) ? Qt::AlignRight : Qt::AlignLeft));
     default: return {};

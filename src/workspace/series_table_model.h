@@ -25,6 +25,10 @@ public:
     void Clear();
     void MarkExported(std::size_t rows) { table_.MarkExported(rows); }
 
+    /// A text as wide as a column's cells mostly are ("00:00:00" for the time), by which a view
+    /// sizes its columns without reading the rows.
+    QString WidthSample(int column) const;
+
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
     /// The text of a cell as the window shows it: the time of day, seconds to a tenth, figures as

@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QCache>
+#include <QEvent>
 #include <QStaticText>
 #include <QStyledItemDelegate>
 
@@ -38,6 +39,8 @@ protected:
                           QString::number(logicalIndex + 1));
     }
 };
+
+}  // namespace
 
 // A cell's text in its alignment, cut with "…" when it does not fit (its tool tip has it whole).
 // Rows never change once appended: the text of a cell is laid out once and kept (for the cells
@@ -78,25 +81,38 @@ private:
     mutable QCache<qint64, Cell> cells_;
 };
 
-}  // namespace
-
-SeriesTableView::SeriesTableView(SeriesTableModel& model, QWidget* parent) : QTableView(parent) {
+SeriesTableView::SeriesTableView(SeriesTableModel& model, QWidget* parent)
+    : QTableView(parent), model_(model), cells_(new PlainCellDelegate(this)) {
     setObjectName("seriesTable");
     setVerticalHeader(new RowNumberHeader);
-    auto* cells = new PlainCellDelegate(this);
-    setItemDelegate(cells);
-    connect(&model, &QAbstractItemModel::modelReset, this, [cells] { cells->Forget(); });
+    setItemDelegate(cells_);
+    connect(&model, &QAbstractItemModel::modelReset, this, [this] { cells_->Forget(); });
     setModel(&model);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setWordWrap(false);
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setDefaultSectionSize(kRowHeight);
-    QHeaderView* columns = horizontalHeader();
-    columns->setSectionResizeMode(QHeaderView::Interactive);
-    for (int c = 0; c < model.columnCount(); ++c)
-        columns->resizeSection(c, columns->fontMetrics().horizontalAdvance(model.headerData(c, Qt::Horizontal).toString()) +
-                                      8 * kCellPadding);
+    horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    FitColumns();
+}
+
+void SeriesTableView::FitColumns() {
+    cells_->Forget();  // laid out in the font of before
+    if (!model()) return;
+    const QAbstractItemModel& rows = *model();
+    const QHeaderView& columns = *horizontalHeader();
+    for (int c = 0; c < rows.columnCount(); ++c) {
+        const int name = columns.fontMetrics().horizontalAdvance(rows.headerData(c, Qt::Horizontal).toString());
+        const int cell = fontMetrics().horizontalAdvance(model_.WidthSample(c));
+        horizontalHeader()->resizeSection(c, std::max(name, cell) + 6 * kCellPadding);
+    }
+}
+
+void SeriesTableView::changeEvent(QEvent* event) {
+    QTableView::changeEvent(event);
+    // A skin sets the font once the window is shown.
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) FitColumns();
 }
 
 bool SeriesTableView::followingNewest() const {

@@ -5,6 +5,7 @@
 
 namespace quavix {
 
+class PlainCellDelegate;
 class SeriesTableModel;
 
 /// Rows of one height with their numbers down the side, columns as wide as their names, cells
@@ -18,6 +19,16 @@ public:
     /// Whether the newest row is in view, as after ShowNewest (the user has not scrolled away).
     bool followingNewest() const;
     void ShowNewest() { scrollToBottom(); }
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    /// Each column as wide as its name or its usual cells, whichever is wider.
+    void FitColumns();
+
+    SeriesTableModel& model_;
+    PlainCellDelegate* cells_;  // owned by the view
 };
 
 }  // namespace quavix

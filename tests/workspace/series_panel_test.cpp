@@ -530,8 +530,10 @@ TEST_F(SeriesPanelTest, TheButtonsAreTheActionsAndNeedRows) {
     EXPECT_TRUE(Panel().addCurrentButton->isEnabled());
     Actions().recordSeries->setChecked(true);
     EXPECT_TRUE(Panel().recordButton->isChecked());
+    EXPECT_EQ(Panel().recordButton->text(), "Recording");
     Panel().recordButton->click();
     EXPECT_FALSE(Actions().recordSeries->isChecked());
+    EXPECT_EQ(Panel().recordButton->text(), "Record");
     LoadFile("tank_small.xls");
     Actions().addToSeries->trigger();
     EXPECT_EQ(Table().size(), 1u);
