@@ -357,26 +357,21 @@ TEST_F(SeriesPanelTest, AfterAClearTheTableDrawsTheNewRows) {
     frame->controlPages->setCurrentIndex(0);
     frame->findChild<QTabWidget*>("basicPages")->setCurrentWidget(&Panel());
     LoadFile("tank_1024.xls");
-    const auto at = wall;
+    const auto wallAt = wall;
     const auto steadyAt = steady;
-    AddCurrent("first lamp");
-    QApplication::processEvents();
-    const QImage before = Panel().tableView->viewport()->grab().toImage();
-    prompter.yesNo = {true};
-    Panel().clearButton->click();
-    wall = at;
-    steady = steadyAt;
-    AddCurrent("other lamp");
-    QApplication::processEvents();
-    EXPECT_NE(Panel().tableView->viewport()->grab().toImage(), before);
-    Panel().labelEdit->setText("first lamp");  // the same row again draws the same
-    prompter.yesNo = {true};
-    Panel().clearButton->click();
-    wall = at;
-    steady = steadyAt;
-    AddCurrent("first lamp");
-    QApplication::processEvents();
-    EXPECT_EQ(Panel().tableView->viewport()->grab().toImage(), before);
+    // The table cleared (if it has rows) and one row added at the same time, as drawn.
+    const auto onlyRow = [&](const QString& label) {
+        prompter.yesNo = {true};
+        Panel().clearButton->click();
+        wall = wallAt;
+        steady = steadyAt;
+        AddCurrent(label);
+        QApplication::processEvents();
+        return Panel().tableView->viewport()->grab().toImage();
+    };
+    const QImage first = onlyRow("first lamp");
+    EXPECT_NE(onlyRow("other lamp"), first);
+    EXPECT_EQ(onlyRow("first lamp"), first);  // the same row again draws the same
 }
 
 // The trend runs against time until a row carries a label, then against the row number with the
