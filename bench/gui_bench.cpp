@@ -67,8 +67,9 @@ public:
         std::normal_distribution<float> noise(0.0f, 0.002f);
         light_.resize(block_->capacity());
         for (std::size_t i = 0; i < light_.size(); ++i)
-            light_[i] = static_cast<float>(1.2 + 0.3 * std::sin(2 * std::numbers::pi * 100.0 * i / block_->sampleRate())) +
-                        noise(rng);
+            light_[i] =
+                static_cast<float>(1.2 + 0.3 * std::sin(2 * std::numbers::pi * 100.0 * i / block_->sampleRate())) +
+                noise(rng);
     }
     ~CapturingWorkspace() { frame_->captureEngine().queues().PutFree(block_); }
 
@@ -80,7 +81,8 @@ public:
         std::copy(light_.begin(), light_.end(), block_->volts().begin());
         frame.captureEngine().queues().PutFilled(block_);
         frame.CaptureStep();
-        for (QCustomPlot* chart : {frame.charts().timeWaveChart(), frame.charts().spectrumChart(), frame.charts().jeitaChart()})
+        quavix::FlickerCharts& charts = frame.charts();
+        for (QCustomPlot* chart : {charts.timeWaveChart(), charts.spectrumChart(), charts.jeitaChart()})
             chart->replot(QCustomPlot::rpImmediateRefresh);
         block_ = frame.captureEngine().queues().GetFree();
     }

@@ -39,6 +39,8 @@ std::string SeriesTable::Csv() const {
     return text;
 }
 
-void SeriesTable::MarkExported(std::size_t rows) { exportedRows_ = std::max(exportedRows_, std::min(rows, rows_.size())); }
+void SeriesTable::MarkExported(std::size_t rows) {
+    exportedRows_ = std::max(exportedRows_, std::min(rows, rows_.size()));
+}
 
 }  // namespace quavix

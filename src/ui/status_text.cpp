@@ -23,7 +23,9 @@ void StatusText::setText(const QString& text) {
     update();
 }
 
-QSize StatusText::sizeHint() const { return {fontMetrics().averageCharWidth() * 20, fontMetrics().height() + 2 * kMargin}; }
+QSize StatusText::sizeHint() const {
+    return {fontMetrics().averageCharWidth() * 20, fontMetrics().height() + 2 * kMargin};
+}
 
 QSize StatusText::minimumSizeHint() const { return {0, sizeHint().height()}; }
 
@@ -31,7 +33,8 @@ void StatusText::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setPen(palette().color(QPalette::WindowText));
     const QRect room = rect().adjusted(kMargin, 0, -kMargin, 0);
-    painter.drawText(room, Qt::AlignVCenter | Qt::AlignLeft, fontMetrics().elidedText(text_, Qt::ElideRight, room.width()));
+    painter.drawText(room, Qt::AlignVCenter | Qt::AlignLeft,
+                     fontMetrics().elidedText(text_, Qt::ElideRight, room.width()));
 }
 
 }  // namespace quavix

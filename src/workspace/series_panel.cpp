@@ -119,7 +119,8 @@ void SeriesPanel::ExportClicked() {
     if (!target) return;
     // The dialog ran the event loop: rows recorded meanwhile are written too.
     const std::size_t rows = table().size();
-    if (rows == 0) return prompter_.ShowRefusal("There is nothing to export: the series was cleared while the dialog was open.");
+    if (rows == 0)
+        return prompter_.ShowRefusal("There is nothing to export: the series was cleared while the dialog was open.");
     const std::string problem = ReplaceFileContents(QFile::encodeName(target->path).toStdString(), table().Csv());
     if (!problem.empty())
         return prompter_.ShowError("Unable to write " + target->path + ": " + QString::fromLocal8Bit(problem.c_str()) +
@@ -145,7 +146,8 @@ void SeriesPanel::ClearClicked() {
 
 void SeriesPanel::ShowRowCount() {
     const std::size_t rows = table().size();
-    rowCountText->setText(rows == 0 ? QString("No rows") : RowCountText(rows) + (table().exported() ? ", exported" : ", not exported"));
+    rowCountText->setText(rows == 0 ? QString("No rows")
+                                    : RowCountText(rows) + (table().exported() ? ", exported" : ", not exported"));
     const WorkspaceActions& actions = workspace_.actions();
     actions.exportSeries->setEnabled(rows > 0);
     actions.clearSeries->setEnabled(rows > 0);

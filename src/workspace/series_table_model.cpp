@@ -33,7 +33,8 @@ QString Text(const SeriesRow& row, int column) {
     default: break;
     }
     if (column < kPstLM) return Number(row.figures[static_cast<std::size_t>(column - kFirstFigure)], FormatFigureValue);
-    const std::string_view verdict = row.verdicts[static_cast<std::size_t>(column - kFirstVerdict)].value_or("not judged");
+    const std::string_view verdict =
+        row.verdicts[static_cast<std::size_t>(column - kFirstVerdict)].value_or("not judged");
     return QString::fromUtf8(verdict.data(), static_cast<qsizetype>(verdict.size()));
 }
 

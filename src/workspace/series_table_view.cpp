@@ -60,7 +60,8 @@ public:
         const qint64 key = (static_cast<qint64>(index.row()) << 16) | index.column();
         Cell* cell = cells_.object(key);
         if (!cell || cell->width != room.width()) {
-            cell = new Cell{QStaticText(option.fontMetrics.elidedText(index.data().toString(), Qt::ElideRight, room.width())),
+            const QString text = index.data().toString();
+            cell = new Cell{QStaticText(option.fontMetrics.elidedText(text, Qt::ElideRight, room.width())),
                             room.width(), index.data(Qt::TextAlignmentRole).toInt()};
             cell->text.setTextFormat(Qt::PlainText);
             cell->text.prepare(QTransform(), option.font);

@@ -43,9 +43,8 @@ QCPGraph* AddTrend(QCustomPlot* chart, QCPAxis* valueAxis, const QColor& colour,
 }
 
 // The end of a range that grows, rounded up to the next half step of its leading digit (12 → 15,
-// 37 → 40, 380 → 400; at least to a multiple of `least`): the axes change at one row in five or
-// fifty as the series grows, not at every row. Rows are rounded to whole rows only, so that the
-// few steps of a sweep have the room for their labels.
+// 37 → 40, 380 → 400) or to a multiple of `least` where that is coarser: the axes change at one
+// row in five or fifty as the series grows, not at every row.
 double RoundedUp(double x, double least) {
     if (!(x > 0)) return least > 0 ? least : 1.0;
     const double step = std::max(std::pow(10.0, std::floor(std::log10(x))) / 2, least);
@@ -61,8 +60,8 @@ QCPRange ValueRange(const QCPGraph* graph, const QCPRange& keys) {
 }  // namespace
 
 // Ticks at whole rows, as many as the labels' room allows: every row while the longest label fits
-// into the room of one row, else every second, third... row, from the first. A row without a label is named by
-// its number.
+// into the room of one row, else every second, third... row, from the first. A row without a
+// label is named by its number.
 class RowLabelTicker final : public QCPAxisTicker {
 public:
     RowLabelTicker(const SeriesTable& table, const QCPAxis& axis) : table_(table), axis_(axis) {
@@ -219,7 +218,7 @@ bool TrendChart::Refit() {
         const double start = data->at(first)->key;
         const double newest = data->at(count - 1)->key;
         QCPRange keys;
-        if (byRow_) {
+        if (byRow_) {  // to whole rows only: the few steps of a sweep keep the room for their labels
             keys = QCPRange(start - 0.5, start - 1 + RoundedUp(newest - start + 1, 1) + 0.5);
         } else {
             const double span = RoundedUp(1.02 * (newest - start), 5);

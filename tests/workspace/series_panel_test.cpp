@@ -185,7 +185,8 @@ TEST_F(SeriesPanelTest, RowsOutliveStopStartAndAMount) {
 // is the run's own result.
 TEST_F(SeriesPanelTest, AddCurrentTakesALoadedFileAndAFinishedPstLmRun) {
     Panel().addCurrentButton->click();
-    EXPECT_EQ(prompter.messages, QStringList{"There is nothing to add to the series yet: capture, load or run PstLM first."});
+    EXPECT_EQ(prompter.messages,
+              QStringList{"There is nothing to add to the series yet: capture, load or run PstLM first."});
     EXPECT_EQ(prompter.kinds, QList{Prompter::Kind::Refusal});
     EXPECT_EQ(Table().size(), 0u);
 
@@ -330,7 +331,9 @@ TEST_F(SeriesPanelTest, TheTableShowsTheColumnsAndKeepsTheNewestRowInView) {
     QStringList names;
     for (const std::string& name : SeriesColumnNames({.label = true})) names << QString::fromStdString(name);
     EXPECT_EQ(header, names);
-    const auto cell = [&](int row, const QString& name) { return model.index(row, static_cast<int>(names.indexOf(name))).data().toString(); };
+    const auto cell = [&](int row, const QString& name) {
+        return model.index(row, static_cast<int>(names.indexOf(name))).data().toString();
+    };
     EXPECT_EQ(cell(59, "label"), "step 60");
     EXPECT_EQ(cell(59, "rmsRatio"), "0.1768");  // written as the figure rows do
     EXPECT_EQ(cell(59, "ieee1789"), "above low risk");
@@ -338,7 +341,10 @@ TEST_F(SeriesPanelTest, TheTableShowsTheColumnsAndKeepsTheNewestRowInView) {
     EXPECT_EQ(model.headerData(59, Qt::Vertical).toString(), "60");
 
     QTableView& view = *Panel().tableView;
-    const auto lastInView = [&] { return view.viewport()->rect().intersects(view.visualRect(model.index(static_cast<int>(Table().size()) - 1, 0))); };
+    const auto lastInView = [&] {
+        const QModelIndex last = model.index(static_cast<int>(Table().size()) - 1, 0);
+        return view.viewport()->rect().intersects(view.visualRect(last));
+    };
     EXPECT_TRUE(lastInView());
     view.verticalScrollBar()->setValue(0);  // the user looks at the first rows
     AddCurrent("step 61");
@@ -387,22 +393,20 @@ TEST_F(SeriesPanelTest, TheTrendTurnsToRowsWithLabelsWhereTheyFit) {
     for (int i = 0; i < 3; ++i) Step("", 10s);
     const TrendChart& trend = Panel().trend();
     EXPECT_FALSE(trend.byRow());
-    std::vector<double> keys;
-    for (auto point = trend.percentFlicker()->data()->constBegin(); point != trend.percentFlicker()->data()->constEnd(); ++point) {
-        keys.push_back(point->key);
-        EXPECT_NEAR(point->value, 25.0, 0.1);  // in per cent
-    }
-    EXPECT_EQ(keys, (std::vector<double>{0.0, 10.0, 20.0}));
+    const auto keys = [&] {
+        std::vector<double> all;
+        for (const QCPGraphData& point : *trend.percentFlicker()->data()) all.push_back(point.key);
+        return all;
+    };
+    for (const QCPGraphData& point : *trend.percentFlicker()->data()) EXPECT_NEAR(point.value, 25.0, 0.1);  // per cent
+    EXPECT_EQ(keys(), (std::vector<double>{0.0, 10.0, 20.0}));
     EXPECT_EQ(trend.svm()->dataCount(), 3);
     EXPECT_EQ(trend.pstLM()->dataCount(), 0);
 
     Step("dim 40 %");
     EXPECT_TRUE(trend.byRow());
     EXPECT_EQ(trend.chart()->xAxis->label(), "Row");
-    keys.clear();
-    for (auto point = trend.percentFlicker()->data()->constBegin(); point != trend.percentFlicker()->data()->constEnd(); ++point)
-        keys.push_back(point->key);
-    EXPECT_EQ(keys, (std::vector<double>{1, 2, 3, 4}));
+    EXPECT_EQ(keys(), (std::vector<double>{1, 2, 3, 4}));
     trend.chart()->replot(QCustomPlot::rpImmediateRefresh);
     EXPECT_TRUE(trend.chart()->xAxis->tickVectorLabels().contains("dim 40 %"))
         << trend.chart()->xAxis->tickVectorLabels().join(" | ").toStdString();
@@ -495,7 +499,8 @@ TEST_F(SeriesPanelTest, TheCommandsWorkWhileACaptureRunsAndWhileAPstLmRunGoes) {
     Button("pstCaptureButton")->click();
     ASSERT_TRUE(frame->pstLmTab().running());
     ASSERT_TRUE(Eventually([&] { return clock.Stopped(); }));
-    for (QAction* action : {Actions().recordSeries, Actions().addToSeries, Actions().exportSeries, Actions().clearSeries})
+    for (QAction* action :
+         {Actions().recordSeries, Actions().addToSeries, Actions().exportSeries, Actions().clearSeries})
         EXPECT_TRUE(action->isEnabled()) << action->objectName().toStdString();
     Actions().recordSeries->trigger();
     EXPECT_FALSE(Actions().recordSeries->isChecked());
