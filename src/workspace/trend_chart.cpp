@@ -7,6 +7,7 @@
 
 #include <QEvent>
 #include <QFontMetrics>
+#include <QTimer>
 #include <qcustomplot.h>
 
 #include <algorithm>
@@ -245,8 +246,14 @@ void TrendChart::Replot() {
 }
 
 void TrendChart::ReplotGraphs() {
-    if (stale_ || !chart_->isVisible()) return Replot();
-    graphs_->replot();
+    // Queued like the whole chart's replot: rows added together are drawn once, after the step.
+    if (graphsQueued_) return;
+    graphsQueued_ = true;
+    QTimer::singleShot(0, this, [this] {
+        graphsQueued_ = false;
+        if (stale_ || !chart_->isVisible()) return Replot();
+        graphs_->replot();
+    });
 }
 
 bool TrendChart::eventFilter(QObject* watched, QEvent* event) {

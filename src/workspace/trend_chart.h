@@ -56,7 +56,7 @@ private:
     /// The last rows in view, each value axis from 0 to above the highest point there; true when
     /// an axis or the marks of the rows changed.
     bool Refit();
-    /// Everything again (queued), or only the graphs' layer.
+    /// Everything again, or only the graphs' layer; both queued.
     void Replot();
     void ReplotGraphs();
     void UseRowAxis(bool byRow);
@@ -72,6 +72,7 @@ private:
     bool byRow_ = false;
     bool stale_ = false;   // a replot was left out while the chart was off the screen
     bool marked_ = false;  // the rows in view are marked with dots
+    bool graphsQueued_ = false;
 };
 
 }  // namespace quavix
