@@ -1,14 +1,19 @@
 /// @brief Speed of one capture step of the workspace: analysis, the three charts (drawn), the
-/// frequency list and the figure rows, with the real widgets on Qt's offscreen platform.
+/// frequency list and the figure rows, with the real widgets on Qt's offscreen platform; and what
+/// recording a series adds to it.
 #include "device/simulation/simulated_bridge.h"
 #include "device/virtual_clock.h"
+#include "series/series_table.h"
 #include "ui/prompter.h"
 #include "workspace/option_tab.h"
 #include "workspace/flicker_workspace.h"
+#include "workspace/series_panel.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QTabWidget>
+#include <QTableView>
 #include <benchmark/benchmark.h>
 #include <qcustomplot.h>
 
@@ -36,40 +41,76 @@ public:
     void Stop() override {}
 };
 
-void BM_CaptureStep(benchmark::State& state, const char* samples, const char* rate, bool filterOn) {
-    quavix::VirtualClock clock;
-    quavix::SimulatedBridge bridge(clock);
-    quavix::DeviceList devices(bridge, clock);
-    SilentPrompter prompter;
-    devices.Start(false, 300);
-    bridge.Attach({});
-    devices.MonitorPoll();
-    quavix::FlickerWorkspace frame("Lumenkit Quavix 1.0.3.2", devices, prompter, std::make_unique<IdleTimer>());
-    frame.resize(1024, 736);
-    frame.show();
-    frame.AttachDevice(devices.Head(), devices.SlotForSerial(devices.Head()->bridgeSerial));
-    frame.optionTab->advancedSettingCheck->click();
-    frame.optionTab->sampleCountCombo->setCurrentText(samples);
-    frame.optionTab->sampleRateCombo->setCurrentText(rate);
-    frame.optionTab->filterCheck->setChecked(filterOn);
-    frame.StartStopClicked();
-
-    quavix::FlickerAnalyser* block = frame.captureEngine().queues().GetFree();
-    std::mt19937 rng(3);
-    std::normal_distribution<float> noise(0.0f, 0.002f);
-    std::vector<float> light(block->capacity());
-    for (std::size_t i = 0; i < light.size(); ++i)
-        light[i] = static_cast<float>(1.2 + 0.3 * std::sin(2 * std::numbers::pi * 100.0 * i / block->sampleRate())) +
-                   noise(rng);
-    for (auto _ : state) {
-        std::copy(light.begin(), light.end(), block->volts().begin());
-        frame.captureEngine().queues().PutFilled(block);
-        frame.CaptureStep();
-        for (QCustomPlot* chart : {frame.charts().timeWaveChart(), frame.charts().spectrumChart(), frame.charts().jeitaChart()})
-            chart->replot(QCustomPlot::rpImmediateRefresh);
-        block = frame.captureEngine().queues().GetFree();
+// A workspace on the screen, capturing from a simulated meter with `samples` at `rate`; the
+// benchmark hands the filled blocks over itself. `painted`: the window is exposed, so that the
+// widgets a step changes are painted when the events are processed, as in the program.
+class CapturingWorkspace {
+public:
+    CapturingWorkspace(const char* samples, const char* rate, bool filterOn, bool painted = false) {
+        devices_.Start(false, 300);
+        bridge_.Attach({});
+        devices_.MonitorPoll();
+        frame_ = std::make_unique<quavix::FlickerWorkspace>("Lumenkit Quavix 1.0.3.2", devices_, prompter_,
+                                                            std::make_unique<IdleTimer>());
+        quavix::FlickerWorkspace& frame = *frame_;
+        frame.resize(1024, 736);
+        frame.show();
+        if (painted) QApplication::processEvents();
+        frame.AttachDevice(devices_.Head(), devices_.SlotForSerial(devices_.Head()->bridgeSerial));
+        frame.optionTab->advancedSettingCheck->click();
+        frame.optionTab->sampleCountCombo->setCurrentText(samples);
+        frame.optionTab->sampleRateCombo->setCurrentText(rate);
+        frame.optionTab->filterCheck->setChecked(filterOn);
+        frame.StartStopClicked();
+        block_ = frame.captureEngine().queues().GetFree();
+        std::mt19937 rng(3);
+        std::normal_distribution<float> noise(0.0f, 0.002f);
+        light_.resize(block_->capacity());
+        for (std::size_t i = 0; i < light_.size(); ++i)
+            light_[i] =
+                static_cast<float>(1.2 + 0.3 * std::sin(2 * std::numbers::pi * 100.0 * i / block_->sampleRate())) +
+                noise(rng);
     }
-    frame.captureEngine().queues().PutFree(block);
+    ~CapturingWorkspace() { frame_->captureEngine().queues().PutFree(block_); }
+
+    quavix::FlickerWorkspace& frame() { return *frame_; }
+
+    /// One capture step: the block analysed and shown, the charts drawn.
+    void Step() {
+        quavix::FlickerWorkspace& frame = *frame_;
+        std::copy(light_.begin(), light_.end(), block_->volts().begin());
+        frame.captureEngine().queues().PutFilled(block_);
+        frame.CaptureStep();
+        quavix::FlickerCharts& charts = frame.charts();
+        for (QCustomPlot* chart : {charts.timeWaveChart(), charts.spectrumChart(), charts.jeitaChart()})
+            chart->replot(QCustomPlot::rpImmediateRefresh);
+        block_ = frame.captureEngine().queues().GetFree();
+    }
+    /// `rows` rows of the measurement on show in the series, and its tab on show or not.
+    void FillSeries(std::size_t rows, bool onShow) {
+        quavix::FlickerWorkspace& frame = *frame_;
+        frame.controlPages->setCurrentIndex(0);
+        auto* pages = frame.findChild<QTabWidget*>("basicPages");
+        pages->setCurrentIndex(onShow ? pages->indexOf(frame.seriesPanel) : 0);
+        Step();
+        frame.seriesPanel->labelEdit->setText("dim 40 %");
+        for (std::size_t i = 0; i < rows; ++i) frame.seriesPanel->AddCurrentClicked();
+        QApplication::processEvents();
+    }
+
+private:
+    quavix::VirtualClock clock_;
+    quavix::SimulatedBridge bridge_{clock_};
+    quavix::DeviceList devices_{bridge_, clock_};
+    SilentPrompter prompter_;
+    std::unique_ptr<quavix::FlickerWorkspace> frame_;  // goes before the meters
+    quavix::FlickerAnalyser* block_ = nullptr;
+    std::vector<float> light_;
+};
+
+void BM_CaptureStep(benchmark::State& state, const char* samples, const char* rate, bool filterOn) {
+    CapturingWorkspace workspace(samples, rate, filterOn);
+    for (auto _ : state) workspace.Step();
 }
 BENCHMARK_CAPTURE(BM_CaptureStep, 65536_at_102400, "65536", "102400", false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_CaptureStep, 65536_at_102400_filtered, "65536", "102400", true)->Unit(benchmark::kMillisecond);
@@ -97,6 +138,42 @@ void BM_RedrawPstLMCharts(benchmark::State& state) {
     state.counters["wavePoints"] = frame.charts().WavePointsDrawn();
 }
 BENCHMARK(BM_RedrawPstLMCharts)->Unit(benchmark::kMillisecond);
+
+// The capture step with a series of 100 000 rows, recording (a row per step) or not, with the
+// Series tab on show or the View tab, and what the step changed painted as the event loop paints
+// it: the difference between recording and not is what recording costs a step.
+void BM_CaptureStepWithSeries(benchmark::State& state, bool seriesOnShow, bool recording) {
+    CapturingWorkspace workspace("16384", "32768", false, true);
+    workspace.FillSeries(100000, seriesOnShow);
+    workspace.frame().actions().recordSeries->setChecked(recording);
+    for (auto _ : state) {
+        workspace.Step();
+        QApplication::processEvents();
+    }
+    state.counters["rows"] = static_cast<double>(workspace.frame().seriesPanel->table().size());
+}
+BENCHMARK_CAPTURE(BM_CaptureStepWithSeries, 16384_at_32768_series_shown, true, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_CaptureStepWithSeries, 16384_at_32768_series_shown_recording, true, true)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_CaptureStepWithSeries, 16384_at_32768_view_shown, false, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_CaptureStepWithSeries, 16384_at_32768_view_shown_recording, false, true)
+    ->Unit(benchmark::kMillisecond);
+
+// A recorded row alone as a step adds it to a series of `rows` rows (made from the measurement on
+// show, the table and the trend told), on the Series tab: without painting, and painted as the
+// event loop paints it (the trend redrawn, the table moved up by a row).
+void BM_SeriesRow(benchmark::State& state, bool painted) {
+    CapturingWorkspace workspace("16384", "32768", false, true);
+    workspace.FillSeries(static_cast<std::size_t>(state.range(0)), true);
+    workspace.frame().actions().recordSeries->setChecked(true);
+    const quavix::FlickerAnalyser& shown = *workspace.frame().tank().analyser();
+    for (auto _ : state) {
+        workspace.frame().seriesPanel->CaptureShown(shown);
+        if (painted) QApplication::processEvents();
+    }
+}
+BENCHMARK_CAPTURE(BM_SeriesRow, made, false)->Arg(10)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_SeriesRow, painted, true)->Arg(10)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

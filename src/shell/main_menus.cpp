@@ -51,6 +51,14 @@ MainMenus::MainMenus(QMainWindow& window, WorkspaceActions& a, Commands commands
     measure->addSeparator();
     measure->addAction(a.pstLmCapture);
     measure->addAction(a.cancelPstLm);
+    measure->addSeparator();
+    QMenu* series = measure->addMenu("S&eries");
+    series->setObjectName("seriesMenu");
+    series->addAction(a.recordSeries);
+    series->addAction(a.addToSeries);
+    series->addSeparator();
+    series->addAction(a.exportSeries);
+    series->addAction(a.clearSeries);
 
     QMenu* view = bar->addMenu("&View");
     view->addAction(a.showTimeWave);

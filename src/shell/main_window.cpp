@@ -5,6 +5,7 @@
 #include "device/view/mount_target_chooser.h"
 #include "reports/colour_report_export.h"
 #include "reports/report_export.h"
+#include "series/series_table.h"
 #include "shell/main_menus.h"
 #include "shell/recovery_file.h"
 #include "shell/status_line.h"
@@ -16,6 +17,7 @@
 #include "workspace/measurement_exchange.h"
 #include "workspace/meter_messages.h"
 #include "workspace/pstlm_tab.h"
+#include "workspace/series_panel.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -262,6 +264,15 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     if (workspace->pstLmTab().running() &&
         !prompter_.AskYesNo("Quit Quavix?", "A PstLM measurement is running (" + workspace->pstLmTab().StatusText() +
                                                 "). Quitting now cancels it without a result. Quit anyway?")) {
+        event->ignore();
+        return;
+    }
+    // Nor are the rows of a series that have not been exported.
+    const std::size_t rows = workspace->seriesPanel->table().size();
+    if (!workspace->seriesPanel->table().exported() &&
+        !prompter_.AskYesNo("Quit Quavix?", QString("The series has %1 that have not been exported. Quitting now "
+                                                    "loses them. Quit anyway?")
+                                                .arg(RowCountText(rows)))) {
         event->ignore();
         return;
     }

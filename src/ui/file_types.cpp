@@ -3,6 +3,11 @@
 
 namespace quavix {
 
+const FileType& CsvFileType() {
+    static const FileType type{"CSV files", {"csv"}};
+    return type;
+}
+
 QString FileFilter(const FileType& type) {
     QStringList patterns;
     for (const QString& suffix : type.suffixes) patterns << "*." + suffix;

@@ -15,6 +15,9 @@ struct FileType {
     QStringList suffixes;  ///< without the dot, a new file gets the first; none: any file
 };
 
+/// Comma-separated values, as RFC 4180 has them: tables spreadsheet programs open.
+const FileType& CsvFileType();
+
 /// The dialog's filter for a type: "PDF documents (*.pdf)", "All files (*)".
 QString FileFilter(const FileType& type);
 

@@ -65,13 +65,15 @@ QCPRange ViewRange(double minimum, double maximum) {
     return QCPRange(minimum - half, minimum + half);
 }
 
+}  // namespace
+
 QCustomPlot* MakeChart(QWidget* parent, const QString& bottomTitle, const QString& leftTitle, const QString& tip) {
     auto* chart = new QCustomPlot(parent);
     chart->setToolTip(tip + "\nWheel: zoom (Ctrl: the level axis). Drag: zoom into a rectangle. Double-click: "
                             "the whole measurement again.");
     chart->setBackground(kBackground);
     chart->axisRect()->setBackground(kBackground);
-    for (QCPAxis* axis : {chart->xAxis, chart->yAxis}) {
+    for (QCPAxis* axis : chart->axisRect()->axes()) {  // the hidden top and right axes too
         axis->setTickLabelColor(Qt::white);
         axis->setLabelColor(Qt::white);
         axis->setBasePen(QPen(Qt::white));
@@ -83,6 +85,8 @@ QCustomPlot* MakeChart(QWidget* parent, const QString& bottomTitle, const QStrin
     chart->legend->setVisible(false);
     return chart;
 }
+
+namespace {
 
 // The note in a chart's top right corner that says what its measurement is, when it is not live.
 QCPItemText* MakeCaption(QCustomPlot* chart) {

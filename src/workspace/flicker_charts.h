@@ -17,6 +17,10 @@ class QWidget;
 
 namespace quavix {
 
+/// A chart in the workspace's colours (light axes on a dark ground) with its axis titles; its tip
+/// says what it shows and how to zoom.
+QCustomPlot* MakeChart(QWidget* parent, const QString& bottomTitle, const QString& leftTitle, const QString& tip);
+
 class FlickerCharts {
 public:
     explicit FlickerCharts(QWidget* parent);

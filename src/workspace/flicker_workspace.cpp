@@ -15,6 +15,7 @@
 #include "workspace/measurement_exchange.h"
 #include "workspace/option_tab.h"
 #include "workspace/pstlm_tab.h"
+#include "workspace/series_panel.h"
 #include "workspace/meter_messages.h"
 #include "workspace/verdict_panel.h"
 #include "ui/notice_banner.h"
@@ -339,6 +340,7 @@ void FlickerWorkspace::CaptureStep() {
     // The worker has no free block until this one is returned, so the sampler is idle here.
     const int gain = device_->sampler.gainIndex;
     ShowMeasurement(*block, std::nullopt, CaptureContext(device_->sampler, gain));
+    seriesPanel->CaptureShown(*block);
     if (tank_.RecordBlock(*block, device_->modelName, device_->meterSerial)) tank_.analyser()->gainIndex = gain;
     captureEngine_->queues().PutFree(block);
     SetShown({.source = ShownMeasurement::Source::Capture, .meter = MeterName(*device_)});

@@ -39,6 +39,7 @@ class DeviceStatusView;
 class FigureChoiceDialog;
 class IlluminanceReading;
 class PstLmTab;
+class SeriesPanel;
 class VerdictPanel;
 class MeasurementExchange;
 class NoticeBanner;
@@ -176,6 +177,7 @@ public:
     QWidget* timeWavePanel;
     NoticeBanner* banner;  ///< across the top: what the user must not miss (a meter lost)
     VerdictPanel* verdictPanel;   ///< the verdicts of the measurement on show, on the View tab
+    SeriesPanel* seriesPanel;     ///< the Series tab: rows of measurements, kept until cleared
     FigureChoiceDialog* figureChoiceDialog;
 
 private:

@@ -4,6 +4,7 @@
 #include "ui/skin.h"
 #include "workspace/frequency_list.h"
 #include "workspace/option_tab.h"
+#include "workspace/series_panel.h"
 #include "workspace/flicker_workspace.h"
 #include "workspace/verdict_panel.h"
 
@@ -149,6 +150,8 @@ QWidget* FlickerWorkspace::BuildControlColumn(const QString& title) {
     optionTab = new OptionTab;
     inner->addTab(BuildViewTab(), "View");
     inner->addTab(optionTab, "Option");
+    seriesPanel = new SeriesPanel(*this, prompter_);
+    inner->addTab(seriesPanel, "Series");
     startStopButton = Named(new QPushButton("Start"), "startStopButton");
     startStopButton->setStyleSheet("font-size: 18px;");
     auto* darkButton = Named(new QPushButton("Dark Calibration"), "darkCalibrationButton");

@@ -49,7 +49,12 @@ WorkspaceActions::WorkspaceActions(QObject* owner)
       logFrequencyAxis(Switch(owner, "logFrequencyAxisAction", "&Logarithmic Frequency Axis",
                               "Show the spectrum over a logarithmic frequency axis", false)),
       chooseFigures(Command(owner, "chooseFiguresAction", "Choose &Figures\u2026",
-                            "Choose the seven figures shown and their order")) {
+                            "Choose the seven figures shown and their order")),
+      recordSeries(Switch(owner, "recordSeriesAction", "&Record",
+                          "Add a row to the series at every capture, with the label typed now", false)),
+      addToSeries(Command(owner, "addToSeriesAction", "&Add Current", "Add the measurement on show to the series")),
+      exportSeries(Command(owner, "exportSeriesAction", "&Export CSV\u2026", "Write the series as a CSV file")),
+      clearSeries(Command(owner, "clearSeriesAction", "&Clear", "Remove every row of the series")) {
     cancelPstLm->setEnabled(false);
     auto* spectrumView = new QActionGroup(owner);
     spectrumView->addAction(showSpectrum);

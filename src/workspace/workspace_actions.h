@@ -25,6 +25,10 @@ struct WorkspaceActions {
     QAction* showFrequencyList;  ///< checkable
     QAction* logFrequencyAxis;   ///< checkable: the spectrum's frequency axis
     QAction* chooseFigures;      ///< the seven figures shown
+    QAction* recordSeries;       ///< checkable: every capture step adds a row to the series
+    QAction* addToSeries;        ///< the measurement on show as a row of the series
+    QAction* exportSeries;       ///< the series as CSV; enabled while it has rows
+    QAction* clearSeries;        ///< enabled while the series has rows
 };
 
 }  // namespace quavix

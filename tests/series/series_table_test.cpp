@@ -25,6 +25,8 @@ TEST(SeriesTable, KeepsRowsUntilClearedAndKnowsWhatWasExported) {
     EXPECT_FALSE(table.exported());
     EXPECT_FALSE(table.labelled());
     const std::string csv = table.Csv();
+    EXPECT_FALSE(table.exported());  // not before the text has been written out
+    table.MarkExported(table.size());
     EXPECT_TRUE(table.exported());
     EXPECT_EQ(csv.substr(0, csv.find("\r\n")).rfind("time,elapsedSeconds,label,fundamentalHz,", 0), 0u);
     EXPECT_NE(csv.find("\r\n2026-12-13T10:00:01.000+01:00,1.500000,,0,"), std::string::npos) << csv;
@@ -38,6 +40,34 @@ TEST(SeriesTable, KeepsRowsUntilClearedAndKnowsWhatWasExported) {
     EXPECT_EQ(table.size(), 0u);
     EXPECT_TRUE(table.exported());
     EXPECT_FALSE(table.labelled());
+}
+
+// Elapsed seconds count from the first row on the steady clock; the time is the wall clock's, as
+// ISO 8601. A cleared table starts again at zero. Rows written out before a
+// later row came count as exported, the later one not.
+TEST(SeriesTable, RowsTakenCountTheirSecondsFromTheFirstRow) {
+    using namespace std::chrono_literals;
+    const std::chrono::system_clock::time_point wall{std::chrono::seconds(1797163200)};  // 2026-12-13 12:00:00 UTC
+    const std::chrono::steady_clock::time_point steady{1000s};
+    SeriesTable table;
+    table.AppendTaken({}, wall, steady);
+    table.AppendTaken({}, wall + 1250ms, steady + 1250ms);
+    const std::size_t written = table.size();
+    table.AppendTaken({}, wall - 1h, steady + 3600s);  // the wall clock set back meanwhile
+    EXPECT_EQ(table.row(0).time, IsoTime(wall));  // IsoTime's text is tested with the row
+    EXPECT_EQ(table.row(2).time, IsoTime(wall - 1h));
+    EXPECT_EQ(table.row(0).elapsedSeconds, 0.0);
+    EXPECT_EQ(table.row(1).elapsedSeconds, 1.25);
+    EXPECT_EQ(table.row(2).elapsedSeconds, 3600.0);
+    table.MarkExported(written);
+    EXPECT_FALSE(table.exported());
+    table.MarkExported(table.size());
+    EXPECT_TRUE(table.exported());
+
+    table.Clear();
+    table.AppendTaken({}, wall, steady + 7200s);
+    EXPECT_EQ(table.row(0).elapsedSeconds, 0.0);
+    EXPECT_FALSE(table.exported());
 }
 
 // A hundred thousand rows are kept whole.

@@ -3,6 +3,7 @@
 #include "main_window_fixture.h"
 
 #include "device/view/device_status_view.h"
+#include "series/series_table.h"
 #include "shell/main_menus.h"
 #include "shell/status_line.h"
 #include "ui/notice_banner.h"
@@ -11,10 +12,12 @@
 #include "workspace/measurement_exchange.h"
 #include "workspace/option_tab.h"
 #include "workspace/pstlm_tab.h"
+#include "workspace/series_panel.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -178,6 +181,10 @@ TEST_F(DesktopWindowTest, TheMenusHoldEveryCommandWithItsShortcut) {
                           Case{"&Measure", "Read &Illuminance", a.readIlluminance, {}},
                           Case{"&Measure", "&PstLM Capture", a.pstLmCapture, {}},
                           Case{"&Measure", "&Cancel PstLM", a.cancelPstLm, {}},
+                          Case{"S&eries", "&Record", a.recordSeries, {}},
+                          Case{"S&eries", "&Add Current", a.addToSeries, {}},
+                          Case{"S&eries", "&Export CSV\u2026", a.exportSeries, {}},
+                          Case{"S&eries", "&Clear", a.clearSeries, {}},
                           Case{"&View", "&Time Wave", a.showTimeWave, {}},
                           Case{"&View", "&Spectrum (FFT)", a.showSpectrum, {}},
                           Case{"&View", "&JEITA Levels", a.showJeita, {}},
@@ -193,6 +200,49 @@ TEST_F(DesktopWindowTest, TheMenusHoldEveryCommandWithItsShortcut) {
         EXPECT_EQ(entry->shortcuts(), c.keys) << c.entry;
     }
     EXPECT_TRUE(Entry("&File", "Open &Recent"));
+}
+
+// A dimmer sweep recorded across meters: the rows outlive the meter pulled out and the next one
+// mounted, and quitting with rows that have not been exported asks first (No keeps the window).
+TEST_F(DesktopWindowTest, SeriesRowsOutliveTheMetersAndQuittingAsksForThem) {
+    bridge.Attach(Meter("BR-1", "SIM00001"));
+    Tick();
+    Workspace().actions().recordSeries->trigger();
+    Workspace().seriesPanel->labelEdit->setText("dim 100 %");
+    Workspace().startStopButton->click();
+    FireAndWaitForCapture();
+    Workspace().CaptureStep();
+    bridge.Detach("BR-1");
+    Tick();
+    ASSERT_FALSE(window->mountedDevice());
+    bridge.Attach(Meter("BR-2", "SIM00002"));
+    Tick();
+    ASSERT_EQ(DeviceNameText(), "Dev : SIM00002");
+    Workspace().seriesPanel->labelEdit->setText("dim 50 %");
+    ASSERT_FALSE(Workspace().capturing());  // the lost meter ended the capture
+    Workspace().startStopButton->click();
+    FireAndWaitForCapture();
+    Workspace().CaptureStep();
+    const SeriesTable& table = Workspace().seriesPanel->table();
+    ASSERT_EQ(table.size(), 2u);
+    EXPECT_EQ(table.row(0).label, "dim 100 %");
+    EXPECT_EQ(table.row(1).label, "dim 50 %");
+
+    prompter.yesNo = {false};
+    QCloseEvent kept;
+    QApplication::sendEvent(window.get(), &kept);
+    EXPECT_FALSE(kept.isAccepted());
+    EXPECT_EQ(prompter.questions, QStringList{"Quit Quavix?: The series has 2 rows that have not been exported. "
+                                              "Quitting now loses them. Quit anyway?"});
+    EXPECT_TRUE(Workspace().capturing());
+
+    prompter.files = {QString::fromStdString((scratch.path() / "sweep.csv").string())};
+    Workspace().actions().exportSeries->trigger();
+    ASSERT_TRUE(table.exported());
+    QCloseEvent close;
+    QApplication::sendEvent(window.get(), &close);
+    EXPECT_TRUE(close.isAccepted());
+    EXPECT_EQ(prompter.questions.size(), 1);  // nothing would be lost
 }
 
 // Shortcuts reach their commands from anywhere in the window; Space typed into an edit is text.

@@ -1,0 +1,34 @@
+/// @brief The table of the series' rows: cheap to draw as rows come in, however many there are.
+#pragma once
+
+#include <QTableView>
+
+namespace quavix {
+
+class PlainCellDelegate;
+class SeriesTableModel;
+
+/// Rows of one height with their numbers down the side, columns as wide as their names, cells
+/// drawn as plain text: Qt's own header measures up to two hundred row numbers at every row added,
+/// and its item painting lays out every cell's text anew through the style, which together cost
+/// a row of the series more than a millisecond. Nothing here looks at every row.
+class SeriesTableView : public QTableView {
+public:
+    explicit SeriesTableView(SeriesTableModel& model, QWidget* parent = nullptr);
+
+    /// Whether the newest row is in view, as after ShowNewest (the user has not scrolled away).
+    bool followingNewest() const;
+    void ShowNewest() { scrollToBottom(); }
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    /// Each column as wide as its name or its usual cells, whichever is wider.
+    void FitColumns();
+
+    SeriesTableModel& model_;
+    PlainCellDelegate* cells_;  // owned by the view
+};
+
+}  // namespace quavix
