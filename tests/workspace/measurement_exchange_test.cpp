@@ -297,5 +297,33 @@ TEST_F(ExchangeTest, AFileLongEnoughForPstLMShowsItsVerdict) {
     EXPECT_EQ(frame->verdictPanel->findChild<QLabel*>("ecodesign2019.pstLM")->text(), "PstLM not measured");
 }
 
+// The files quavix-cli analyse does not judge (voltages below 0, a record cut to a spreadsheet's
+// 65536 rows) are not judged in the window either: grey marks that say so, and the reason beside
+// them.
+TEST_F(ExchangeTest, WhatCannotBeJudgedIsNotJudgedInTheWindow) {
+    struct Case {
+        const char* name;
+        int declared;
+        int rows;
+        double dc;
+        const char* warning;
+    };
+    for (const Case& c : {Case{"below.xls", 16384, 16384, -1.0, "no light: the mean level is not above 0 V"},
+                          Case{"cut.xls", 90000, 65536, 1.5, "only 65536 of 90000 samples in the file"}}) {
+        std::string text = "Sample Number\t" + std::to_string(c.declared) +
+                           "\r\nSample Frequency\t4096\r\nTime(sec)\tVoltage\r\n";
+        for (int i = 0; i < c.rows; ++i)
+            text += "0\t" + std::to_string(c.dc + 0.3 * std::sin(2 * 3.141592653589793 * 100 * i / 4096.0)) + "\r\n";
+        std::ofstream(config / c.name, std::ios::binary) << text;
+        ASSERT_TRUE(frame->measurementExchange().Load(QString::fromStdString((config / c.name).string())));
+        const VerdictPanel& panel = *frame->verdictPanel;
+        for (const char* mark : {"ieee1789", "ja8"})
+            EXPECT_EQ(panel.findChild<QLabel*>(mark)->text(), "not judged") << c.name;
+        EXPECT_EQ(panel.findChild<QLabel*>("ecodesign2019.svm")->text(), "SVM not judged") << c.name;
+        const std::string warnings = panel.findChild<QLabel*>("verdictWarnings")->toolTip().toStdString();
+        EXPECT_NE(warnings.find(c.warning), std::string::npos) << c.name << ": " << warnings;
+    }
+}
+
 }  // namespace
 }  // namespace quavix
