@@ -8,10 +8,14 @@
 #include <QScrollBar>
 #include <QCache>
 #include <QEvent>
+#include <QMouseEvent>
+#include <QPixmap>
 #include <QStaticText>
+#include <QStyleOptionSlider>
 #include <QStyledItemDelegate>
 
 #include <algorithm>
+#include <optional>
 
 namespace quavix {
 
@@ -38,6 +42,68 @@ protected:
         painter->drawText(rect.adjusted(0, 0, -kCellPadding, 0), Qt::AlignVCenter | Qt::AlignRight,
                           QString::number(logicalIndex + 1));
     }
+};
+
+// A scroll bar of a table whose rows come one at a time. Qt lays the table's scroll area out
+// again for every row, which has both bars drawn whole again, and the style's drawing of a bar
+// costs more than the new row's cells: while neither the mouse nor a button is on it, the bar
+// keeps a picture of itself and draws that, until what it shows changes (its handle, its ends,
+// its state).
+class SteadyScrollBar final : public QScrollBar {
+public:
+    explicit SteadyScrollBar(Qt::Orientation orientation) : QScrollBar(orientation) {}
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        QStyleOptionSlider option;
+        initStyleOption(&option);
+        option.subControls = QStyle::SC_All;
+        if (underMouse() || pressed_ || isSliderDown()) {  // hover and press looks are the bar's own
+            drawn_.reset();
+            return QScrollBar::paintEvent(event);
+        }
+        const Look look{size(), devicePixelRatio(),
+                        style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, this),
+                        value() == minimum(), value() == maximum(), option.state, palette().cacheKey()};
+        if (look != drawn_) {
+            picture_ = QPixmap(size() * devicePixelRatio());
+            picture_.setDevicePixelRatio(devicePixelRatio());
+            picture_.fill(Qt::transparent);
+            QPainter painter(&picture_);
+            option.activeSubControls = QStyle::SC_None;
+            style()->drawComplexControl(QStyle::CC_ScrollBar, &option, &painter, this);
+            drawn_ = look;
+        }
+        QPainter(this).drawPixmap(0, 0, picture_);
+    }
+    void mousePressEvent(QMouseEvent* event) override {
+        pressed_ = true;
+        QScrollBar::mousePressEvent(event);
+    }
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        QScrollBar::mouseReleaseEvent(event);
+        pressed_ = event->buttons() != Qt::NoButton;
+    }
+    void changeEvent(QEvent* event) override {
+        if (event->type() == QEvent::StyleChange) drawn_.reset();
+        QScrollBar::changeEvent(event);
+    }
+
+private:
+    struct Look {
+        QSize size;
+        qreal pixelRatio;
+        QRect handle;
+        bool atStart;
+        bool atEnd;
+        QStyle::State state;
+        qint64 palette;
+        bool operator==(const Look&) const = default;
+    };
+
+    std::optional<Look> drawn_;
+    QPixmap picture_;
+    bool pressed_ = false;
 };
 
 }  // namespace
@@ -86,8 +152,13 @@ SeriesTableView::SeriesTableView(SeriesTableModel& model, QWidget* parent)
     : QTableView(parent), model_(model), cells_(new PlainCellDelegate(this)) {
     setObjectName("seriesTable");
     setVerticalHeader(new RowNumberHeader);
+    setVerticalScrollBar(new SteadyScrollBar(Qt::Vertical));
+    setHorizontalScrollBar(new SteadyScrollBar(Qt::Horizontal));
     setItemDelegate(cells_);
-    connect(&model, &QAbstractItemModel::modelReset, this, [this] { cells_->Forget(); });
+    connect(&model, &QAbstractItemModel::modelReset, this, [this] {
+        cells_->Forget();
+        laidOutRows_ = 0;  // the next layout lays out whatever rows come anew
+    });
     setModel(&model);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -108,6 +179,23 @@ void SeriesTableView::FitColumns() {
         const int cell = fontMetrics().horizontalAdvance(model_.WidthSample(c));
         horizontalHeader()->resizeSection(c, std::max(name, cell) + 6 * kCellPadding);
     }
+}
+
+void SeriesTableView::doItemsLayout() {
+    const int rows = model() ? model()->rowCount() : 0;
+    const bool appended = laidOutRows_ > 0 && rows > laidOutRows_ && viewport()->size() == laidOutViewport_;
+    const int firstNew = laidOutRows_;
+    laidOutRows_ = rows;
+    laidOutViewport_ = viewport()->size();
+    if (!appended) return QTableView::doItemsLayout();
+    // The geometry takes the new rows in (the scroll range). Rows already drawn stay: where the
+    // geometry moves them (it keeps the last row at the bottom), their pixels are moved.
+    const QPoint offsets(horizontalHeader()->offset(), verticalHeader()->offset());
+    updateGeometries();
+    const QPoint moved = offsets - QPoint(horizontalHeader()->offset(), verticalHeader()->offset());
+    if (!moved.isNull()) viewport()->scroll(moved.x(), moved.y());
+    const int top = std::max(rowViewportPosition(firstNew), 0);
+    if (top < viewport()->height()) viewport()->update(0, top, viewport()->width(), viewport()->height() - top);
 }
 
 void SeriesTableView::changeEvent(QEvent* event) {

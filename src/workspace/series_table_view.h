@@ -11,7 +11,9 @@ class SeriesTableModel;
 /// Rows of one height with their numbers down the side, columns as wide as their names, cells
 /// drawn as plain text: Qt's own header measures up to two hundred row numbers at every row added,
 /// and its item painting lays out every cell's text anew through the style, which together cost
-/// a row of the series more than a millisecond. Nothing here looks at every row.
+/// a row of the series more than a millisecond. A new row also has Qt lay the scroll area out
+/// again, which draws the rows in view and the whole scroll bar again: here it draws the new row
+/// and a picture of the bar. Nothing here looks at every row.
 class SeriesTableView : public QTableView {
 public:
     explicit SeriesTableView(SeriesTableModel& model, QWidget* parent = nullptr);
@@ -19,6 +21,10 @@ public:
     /// Whether the newest row is in view, as after ShowNewest (the user has not scrolled away).
     bool followingNewest() const;
     void ShowNewest() { scrollToBottom(); }
+
+    /// After rows appended below the last, and nothing else, draws only from the first new row
+    /// down (Qt's layout draws every row in view again).
+    void doItemsLayout() override;
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -29,6 +35,8 @@ private:
 
     SeriesTableModel& model_;
     PlainCellDelegate* cells_;  // owned by the view
+    int laidOutRows_ = 0;       // as the last layout found them
+    QSize laidOutViewport_;
 };
 
 }  // namespace quavix

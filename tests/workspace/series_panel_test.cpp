@@ -18,6 +18,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QPaintEvent>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -378,6 +380,63 @@ TEST_F(SeriesPanelTest, AfterAClearTheTableDrawsTheNewRows) {
     const QImage first = onlyRow("first lamp");
     EXPECT_NE(onlyRow("other lamp"), first);
     EXPECT_EQ(onlyRow("first lamp"), first);  // the same row again draws the same
+}
+
+// A row appended while the newest is in view draws only itself: the rows above move up as they
+// are. What is on screen (the backing store) stays the table as drawn afresh, its scroll bars
+// too: as rows fill the view and then scroll it, after the user has scrolled away and after a
+// clear.
+TEST_F(SeriesPanelTest, ANewRowIsDrawnAloneAndTheScreenShowsTheTableAsItIs) {
+    frame->show();
+    frame->controlPages->setCurrentIndex(0);
+    frame->findChild<QTabWidget*>("basicPages")->setCurrentWidget(&Panel());
+    LoadFile("tank_1024.xls");
+    QTableView& view = *Panel().tableView;
+    // A row, and the event loop's turns after it (Qt lays a view out on a zero timer).
+    const auto addRow = [&](const QString& label) {
+        AddCurrent(label);
+        for (int turn = 0; turn < 3; ++turn) QApplication::processEvents();
+    };
+    const auto onScreenIsFresh = [&] {
+        // A style change has the bars draw themselves anew, not from what they kept.
+        for (QScrollBar* bar : {view.verticalScrollBar(), view.horizontalScrollBar()}) {
+            QEvent styleChange(QEvent::StyleChange);
+            QApplication::sendEvent(bar, &styleChange);
+        }
+        const QRect area(view.mapTo(frame.get(), QPoint(0, 0)), view.size());
+        const QImage screen = frame->screen()->grabWindow(frame->winId()).toImage().copy(area);
+        return screen.convertToFormat(QImage::Format_RGB32) ==
+               frame->grab(area).toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    for (int i = 0; i < 120; ++i) {
+        addRow(QString("dim %1 %").arg(i));
+        ASSERT_TRUE(onScreenIsFresh()) << "after row " << i + 1;
+    }
+
+    QRegion drawn;
+    class PaintedRegion final : public QObject {
+    public:
+        explicit PaintedRegion(QRegion& region) : region_(region) {}
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::Paint) region_ += static_cast<QPaintEvent*>(event)->region();
+            return false;
+        }
+
+    private:
+        QRegion& region_;
+    } painted(drawn);
+    view.viewport()->installEventFilter(&painted);
+    addRow("dim 100 %");
+    EXPECT_LE(drawn.boundingRect().height(), 2 * view.verticalHeader()->defaultSectionSize()) << "the new row only";
+    EXPECT_TRUE(onScreenIsFresh());
+
+    view.verticalScrollBar()->setValue(0);
+    for (int i = 0; i < 3; ++i) addRow("away");
+    EXPECT_TRUE(onScreenIsFresh());
+    prompter.yesNo = {true};
+    Panel().clearButton->click();
+    addRow("after the clear");
+    EXPECT_TRUE(onScreenIsFresh());
 }
 
 // The trend runs against time until a row carries a label, then against the row number with the
