@@ -1,5 +1,5 @@
 // The colour figures of the CIE illuminants colord-data ships, against what Argyll CMS's
-// `specplot -s` prints for the same files (tests/data/argyll_specplot_cie_illuminants.txt,
+// `specplot -s` prints for the same files (tests/data/argyll_cie_illuminant_figures.txt,
 // written by scripts/make-colour-references).
 #include "cgats_spectrum.h"
 #include "colour/colour_calculator.h"
@@ -21,7 +21,7 @@ struct ArgyllFigures {
 
 std::vector<ArgyllFigures> ArgyllTable() {
     std::vector<ArgyllFigures> rows;
-    std::ifstream in(QUAVIX_TEST_DATA "/argyll_specplot_cie_illuminants.txt");
+    std::ifstream in(QUAVIX_TEST_DATA "/argyll_cie_illuminant_figures.txt");
     for (std::string line; std::getline(in, line);) {
         if (line.empty() || line[0] == '#') continue;
         std::istringstream fields(line);

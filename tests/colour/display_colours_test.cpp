@@ -59,10 +59,10 @@ TEST(DisplayColours, SpectralColoursRunThroughTheHues) {
 }
 
 // X, Y, Z of each sample under D65 as Argyll computes them from the same reflectances
-// (tests/data/argyll_spec2cie_tcs_d65.txt), in sRGB. Argyll's D65 is the tabulated one, ours
+// (tests/data/argyll_tcs_xyz_d65.txt), in sRGB. Argyll's D65 is the tabulated one, ours
 // comes from the daylight components at 6504 K: they differ by a few tenths of a percent.
 TEST(DisplayColours, TestColourSamplesUnderD65AsArgyllHasThem) {
-    std::ifstream file(QUAVIX_TEST_DATA "/argyll_spec2cie_tcs_d65.txt");
+    std::ifstream file(QUAVIX_TEST_DATA "/argyll_tcs_xyz_d65.txt");
     ASSERT_TRUE(file);
     std::string line;
     int samples = 0;

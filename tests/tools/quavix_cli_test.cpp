@@ -665,7 +665,7 @@ TEST_F(CliTest, WarningsAndConstantLightOfMeasurements) {
 }
 
 // The colour of the simulated meter's light: F11, for which argyll gives CCT 4000.8 K and Ra 82.8
-// (tests/data/argyll_specplot_cie_illuminants.txt), as the meter reads it (380-780 nm, floats):
+// (tests/data/argyll_cie_illuminant_figures.txt), as the meter reads it (380-780 nm, floats):
 // one figure per line, or one JSON object with every figure unrounded.
 TEST_F(CliTest, ColourOfTheSimulatedMeter) {
     const Outcome text = Cli("colour --simulate 'spectrum=F11'");
