@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QPainter>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QCache>
 #include <QEvent>
 #include <QMouseEvent>
@@ -24,24 +25,57 @@ namespace {
 constexpr int kRowHeight = 20;
 constexpr int kCellPadding = 3;
 
-// The row numbers, from 1, as wide as the largest.
+// Where a laid-out text goes in `room`: at its left or its right, in the middle of its height.
+QPointF TextOrigin(const QRect& room, const QStaticText& text, bool right) {
+    const QSizeF size = text.size();
+    return {right ? room.right() + 1 - size.width() : room.left(), room.top() + (room.height() - size.height()) / 2};
+}
+
+int DigitCount(int number) {
+    int digits = 1;
+    for (; number >= 10; number /= 10) ++digits;
+    return digits;
+}
+
+// The row numbers, from 1, as wide as the largest could be with its count of digits. Qt draws the
+// numbers in view again for every row added; the numbers of the last rows drawn are kept laid out.
 class RowNumberHeader final : public QHeaderView {
 public:
-    RowNumberHeader() : QHeaderView(Qt::Vertical) {}
+    RowNumberHeader() : QHeaderView(Qt::Vertical), numbers_(kCachedNumbers) {}
     QSize sizeHint() const override {
-        return {fontMetrics().horizontalAdvance(QString::number(std::max(count(), 1))) + 4 * kCellPadding,
-                defaultSectionSize()};
+        if (digitWidth_ == 0)
+            for (char digit = '0'; digit <= '9'; ++digit)
+                digitWidth_ = std::max(digitWidth_, fontMetrics().horizontalAdvance(QLatin1Char(digit)));
+        return {DigitCount(std::max(count(), 1)) * digitWidth_ + 4 * kCellPadding, defaultSectionSize()};
     }
 
 protected:
+    void changeEvent(QEvent* event) override {
+        if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+            digitWidth_ = 0;
+            numbers_.clear();
+        }
+        QHeaderView::changeEvent(event);
+    }
     void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override {
         painter->fillRect(rect, palette().button());
         painter->setPen(palette().color(QPalette::Mid));
         painter->drawLine(rect.bottomLeft(), rect.bottomRight());
         painter->setPen(palette().color(QPalette::ButtonText));
-        painter->drawText(rect.adjusted(0, 0, -kCellPadding, 0), Qt::AlignVCenter | Qt::AlignRight,
-                          QString::number(logicalIndex + 1));
+        QStaticText* number = numbers_.object(logicalIndex);
+        if (!number) {
+            number = new QStaticText(QString::number(logicalIndex + 1));
+            number->setTextFormat(Qt::PlainText);
+            number->prepare(QTransform(), painter->font());
+            numbers_.insert(logicalIndex, number);
+        }
+        painter->drawStaticText(TextOrigin(rect.adjusted(0, 0, -kCellPadding, 0), *number, true), *number);
     }
+
+private:
+    static constexpr int kCachedNumbers = 512;
+    mutable int digitWidth_ = 0;  // of the widest digit in the font, once measured
+    mutable QCache<int, QStaticText> numbers_;
 };
 
 // A scroll bar of a table whose rows come one at a time. Qt lays the table's scroll area out
@@ -55,16 +89,12 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override {
-        QStyleOptionSlider option;
-        initStyleOption(&option);
-        option.subControls = QStyle::SC_All;
         if (underMouse() || pressed_ || isSliderDown()) {  // hover and press looks are the bar's own
             drawn_.reset();
             return QScrollBar::paintEvent(event);
         }
-        const Look look{size(), devicePixelRatio(),
-                        style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, this),
-                        value() == minimum(), value() == maximum(), option.state, palette().cacheKey()};
+        QStyleOptionSlider option;
+        const Look look = CurrentLook(option);
         if (look != drawn_) {
             picture_ = QPixmap(size() * devicePixelRatio());
             picture_.setDevicePixelRatio(devicePixelRatio());
@@ -75,6 +105,22 @@ protected:
             drawn_ = look;
         }
         QPainter(this).drawPixmap(0, 0, picture_);
+    }
+    // A new range or value that leaves the bar looking as drawn (a long table's handle stays at
+    // its smallest, at the end) draws nothing again. A row appended changes the range, then the
+    // value: the look is compared once both have changed.
+    void sliderChange(SliderChange change) override {
+        if (!drawn_ || underMouse() || pressed_) return QScrollBar::sliderChange(change);
+        if (lookQueued_) return;
+        lookQueued_ = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                lookQueued_ = false;
+                QStyleOptionSlider option;
+                if (CurrentLook(option) != drawn_) update();
+            },
+            Qt::QueuedConnection);
     }
     void mousePressEvent(QMouseEvent* event) override {
         pressed_ = true;
@@ -101,9 +147,22 @@ private:
         bool operator==(const Look&) const = default;
     };
 
+    Look CurrentLook(QStyleOptionSlider& option) const {
+        initStyleOption(&option);
+        option.subControls = QStyle::SC_All;
+        return {size(),
+                devicePixelRatio(),
+                style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, this),
+                value() == minimum(),
+                value() == maximum(),
+                option.state,
+                palette().cacheKey()};
+    }
+
     std::optional<Look> drawn_;
     QPixmap picture_;
     bool pressed_ = false;
+    bool lookQueued_ = false;  // a change of range or value waits to be compared with the look drawn
 };
 
 }  // namespace
@@ -133,9 +192,7 @@ public:
             cell->text.prepare(QTransform(), option.font);
             cells_.insert(key, cell);
         }
-        const QSizeF size = cell->text.size();
-        const double x = (cell->alignment & Qt::AlignRight) ? room.right() + 1 - size.width() : room.left();
-        painter->drawStaticText(QPointF(x, room.top() + (room.height() - size.height()) / 2), cell->text);
+        painter->drawStaticText(TextOrigin(room, cell->text, cell->alignment & Qt::AlignRight), cell->text);
     }
 
 private:
@@ -190,10 +247,20 @@ void SeriesTableView::doItemsLayout() {
     if (!appended) return QTableView::doItemsLayout();
     // The geometry takes the new rows in (the scroll range). Rows already drawn stay: where the
     // geometry moves them (it keeps the last row at the bottom), their pixels are moved.
-    const QPoint offsets(horizontalHeader()->offset(), verticalHeader()->offset());
-    updateGeometries();
-    const QPoint moved = offsets - QPoint(horizontalHeader()->offset(), verticalHeader()->offset());
-    if (!moved.isNull()) viewport()->scroll(moved.x(), moved.y());
+    QScrollBar& scroll = *verticalScrollBar();
+    if (scroll.maximum() > 0 && verticalScrollMode() == ScrollPerItem && DigitCount(rows) == DigitCount(firstNew)) {
+        // Rows of one height, the view already full, the row numbers as wide as before: Qt's layout
+        // would only lengthen the scroll range by the new rows, and lays out the whole scroll area.
+        // The scroll area also answers a new range by laying itself out again (to show or hide the
+        // bar, which is shown and stays so), which draws both bars and all beneath them again.
+        const QSignalBlocker quiet(scroll);
+        scroll.setMaximum(scroll.maximum() + rows - firstNew);
+    } else {
+        const QPoint offsets(horizontalHeader()->offset(), verticalHeader()->offset());
+        updateGeometries();
+        const QPoint moved = offsets - QPoint(horizontalHeader()->offset(), verticalHeader()->offset());
+        if (!moved.isNull()) viewport()->scroll(moved.x(), moved.y());
+    }
     const int top = std::max(rowViewportPosition(firstNew), 0);
     if (top < viewport()->height()) viewport()->update(0, top, viewport()->width(), viewport()->height() - top);
 }
@@ -202,6 +269,11 @@ void SeriesTableView::changeEvent(QEvent* event) {
     QTableView::changeEvent(event);
     // A skin sets the font once the window is shown.
     if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) FitColumns();
+}
+
+void SeriesTableView::ShowNewest() {
+    executeDelayedItemsLayout();  // Qt's scrollToBottom lays the scroll area out a second time after
+    verticalScrollBar()->setValue(verticalScrollBar()->maximum());
 }
 
 bool SeriesTableView::followingNewest() const {

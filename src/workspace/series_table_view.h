@@ -20,7 +20,7 @@ public:
 
     /// Whether the newest row is in view, as after ShowNewest (the user has not scrolled away).
     bool followingNewest() const;
-    void ShowNewest() { scrollToBottom(); }
+    void ShowNewest();
 
     /// After rows appended below the last, and nothing else, draws only from the first new row
     /// down (Qt's layout draws every row in view again).

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace quavix {
 
@@ -52,12 +53,6 @@ double RoundedUp(double x, double least) {
     return std::ceil(x / step) * step;
 }
 
-QCPRange ValueRange(const QCPGraph* graph, const QCPRange& keys) {
-    bool found = false;
-    const QCPRange values = graph->getValueRange(found, QCP::sdBoth, keys);
-    return found ? values : QCPRange(0, 0);
-}
-
 }  // namespace
 
 // Ticks at whole rows, as many as the labels' room allows: every row while the longest label fits
@@ -70,9 +65,18 @@ public:
         Forget();
     }
 
-    /// Makes room for row `i`'s label.
-    void Note(std::size_t i) { widest_ = std::max(widest_, Metrics().horizontalAdvance(Label(i))); }
-    void Forget() { widest_ = Metrics().horizontalAdvance("0000"); }
+    /// Makes room for row `i`'s label. Rows come in runs of one label (a step of a sweep): a run
+    /// is measured at its first row.
+    void Note(std::size_t i) {
+        const std::string& label = table_.row(i).label;
+        if (!label.empty() && label == noted_) return;
+        noted_ = label;
+        widest_ = std::max(widest_, Metrics().horizontalAdvance(Label(i)));
+    }
+    void Forget() {
+        widest_ = Metrics().horizontalAdvance("0000");
+        noted_.clear();
+    }
 
 protected:
     double getTickStep(const QCPRange& range) override {
@@ -97,7 +101,21 @@ private:
     const SeriesTable& table_;
     const QCPAxis& axis_;
     int widest_ = 0;
+    std::string noted_;  // the label of the row noted last
 };
+
+double TrendChart::RunningTop::From(const QCPGraph& graph, double key) {
+    const QCPGraphDataContainer& data = *graph.data();
+    if (counted_ < 0 || key != from_ || data.size() < counted_) {
+        from_ = key;
+        top_ = 0;
+        counted_ = static_cast<int>(data.findBegin(key, false) - data.constBegin());
+    }
+    for (; counted_ < data.size(); ++counted_) {
+        top_ = std::max(top_, (data.constBegin() + counted_)->value);  // a NaN (no value) leaves it
+    }
+    return top_;
+}
 
 TrendChart::TrendChart(const SeriesTable& table, QWidget* parent)
     : QObject(parent),
@@ -183,12 +201,14 @@ void TrendChart::RowAppended() {
 
 void TrendChart::Rebuild() {
     for (QCPGraph* graph : {percentFlicker_, svm_, pstLM_}) graph->data()->clear();
+    for (RunningTop* top : {&flickerTop_, &svmTop_, &pstLMTop_}) top->Forget();
     for (std::size_t i = 0; i < table_.size(); ++i) AddPoints(i);
     zoom_->Reset();  // a view in seconds means nothing in rows
 }
 
 void TrendChart::Cleared() {
     for (QCPGraph* graph : {percentFlicker_, svm_, pstLM_}) graph->data()->clear();
+    for (RunningTop* top : {&flickerTop_, &svmTop_, &pstLMTop_}) top->Forget();
     pstLM_->removeFromLegend();
     rowTicker_->Forget();
     UseRowAxis(false);
@@ -227,8 +247,8 @@ bool TrendChart::Refit() {
         }
         chart_->xAxis->setRange(keys);
         marked_ = count - first <= kMarkedRows;
-        const double flicker = ValueRange(percentFlicker_, keys).upper;
-        const double svmOrPst = std::max(ValueRange(svm_, keys).upper, ValueRange(pstLM_, keys).upper);
+        const double flicker = flickerTop_.From(*percentFlicker_, keys.lower);
+        const double svmOrPst = std::max(svmTop_.From(*svm_, keys.lower), pstLMTop_.From(*pstLM_, keys.lower));
         chart_->yAxis->setRange(0, RoundedUp(1.1 * flicker, 0));
         chart_->yAxis2->setRange(0, RoundedUp(1.1 * svmOrPst, 0));
     });

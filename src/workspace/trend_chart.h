@@ -49,6 +49,20 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    /// The highest value of a graph's points from a key on (0 when there is none): carried on over
+    /// the points appended since, while the key stays (a graph's points come in the order of their
+    /// keys), so that a row costs the same however many rows are in view.
+    class RunningTop {
+    public:
+        double From(const QCPGraph& graph, double key);
+        void Forget() { counted_ = -1; }
+
+    private:
+        double from_ = 0;
+        int counted_ = -1;  // points looked at, or -1: none yet
+        double top_ = 0;
+    };
+
     /// The points of row `i`.
     void AddPoints(std::size_t i);
     /// The graphs again from every row: once, when the horizontal axis changes to rows.
@@ -69,6 +83,9 @@ private:
     QCPLayer* graphs_;  // owned by the chart
     ChartZoom* zoom_;                  // owned by the chart
     QSharedPointer<RowLabelTicker> rowTicker_;
+    RunningTop flickerTop_;
+    RunningTop svmTop_;
+    RunningTop pstLMTop_;
     bool byRow_ = false;
     bool stale_ = false;   // a replot was left out while the chart was off the screen
     bool marked_ = false;  // the rows in view are marked with dots

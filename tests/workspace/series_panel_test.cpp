@@ -23,11 +23,13 @@
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTableView>
+#include <QWidget>
 #include <qcustomplot.h>
 
 #include <charconv>
 #include <cmath>
 #include <numbers>
+#include <optional>
 
 namespace quavix {
 namespace {
@@ -405,11 +407,15 @@ TEST_F(SeriesPanelTest, ANewRowIsDrawnAloneAndTheScreenShowsTheTableAsItIs) {
         }
         const QRect area(view.mapTo(frame.get(), QPoint(0, 0)), view.size());
         const QImage screen = frame->screen()->grabWindow(frame->winId()).toImage().copy(area);
-        return screen.convertToFormat(QImage::Format_RGB32) ==
-               frame->grab(area).toImage().convertToFormat(QImage::Format_RGB32);
+        const bool same = screen.convertToFormat(QImage::Format_RGB32) ==
+                          frame->grab(area).toImage().convertToFormat(QImage::Format_RGB32);
+        // The scroll area lays itself out and its bars draw again after a style change, over a
+        // few turns of the event loop: done here, so that what the next row draws is its own.
+        for (int turn = 0; turn < 3; ++turn) QApplication::processEvents();
+        return same;
     };
     for (int i = 0; i < 120; ++i) {
-        addRow(QString("dim %1 %").arg(i));
+        addRow("dim 40 %");  // the label edit drawn once: what else is drawn is the row's
         ASSERT_TRUE(onScreenIsFresh()) << "after row " << i + 1;
     }
 
@@ -512,6 +518,55 @@ TEST_F(SeriesPanelTest, TheTrendShowsPstLmOnlyForRowsThatHaveIt) {
     EXPECT_EQ(Panel().trend().percentFlicker()->dataCount(), 2);
     ASSERT_EQ(Panel().trend().pstLM()->dataCount(), 1);
     EXPECT_NEAR(Panel().trend().pstLM()->data()->constBegin()->value, *Table().row(1).pstLM, 1e-12);
+}
+
+// Each value axis runs from 0 to above the highest point of the rows in view: it rises with a
+// higher row, skips rows without a value, takes PstLM in with SVM, comes down once the high row
+// has left the view, and starts anew after a clear.
+TEST(TrendChartTest, TheValueAxesRiseAboveTheHighestPointInViewAndComeDownWhenItLeaves) {
+    constexpr std::size_t kSvm = 13;  // in kFlickerFigures
+    ASSERT_EQ(kFlickerFigures[kSvm].key, "svm");
+    SeriesTable table;
+    QWidget parent;
+    TrendChart trend(table, &parent);
+    const auto add = [&](double percentFlicker, double svm, std::optional<double> pstLM = std::nullopt) {
+        SeriesRow row;
+        row.label = "step";  // by row: the rows in view are known
+        row.figures[kPercentFlicker] = static_cast<float>(percentFlicker / 100);
+        row.figures[kSvm] = static_cast<float>(svm);
+        row.pstLM = pstLM;
+        table.Append(row);
+        trend.RowAppended();
+    };
+    // Above the highest point, by no more than the rounding of the axis' end (1.1 times, then up
+    // to the next half step of its leading digit).
+    const auto expectTop = [&](const QCPAxis& axis, double highest, int line) {
+        EXPECT_EQ(axis.range().lower, 0) << "line " << line;
+        EXPECT_GT(axis.range().upper, highest) << "line " << line;
+        EXPECT_LE(axis.range().upper, 1.1 * 1.5 * highest) << "line " << line;
+    };
+    const QCPAxis& flicker = *trend.chart()->yAxis;
+    const QCPAxis& svm = *trend.chart()->yAxis2;
+
+    for (int i = 0; i < 40; ++i) add(10, 0.4);
+    expectTop(flicker, 10, __LINE__);
+    expectTop(svm, 0.4, __LINE__);
+    add(60, 2.0);
+    add(std::nan(""), std::nan(""));
+    add(12, 0.5, 3.0);
+    expectTop(flicker, 60, __LINE__);
+    expectTop(svm, 3.0, __LINE__);
+    // The view moves on in steps of rows; the high rows leave it once 550 rows are in the table.
+    while (table.size() < 560) add(10, 0.4);
+    ASSERT_GT(trend.chart()->xAxis->range().lower, 43);
+    expectTop(flicker, 10, __LINE__);
+    expectTop(svm, 0.4, __LINE__);
+
+    table.Clear();
+    trend.Cleared();
+    add(5, 0.2);
+    expectTop(flicker, 5, __LINE__);
+    expectTop(svm, 0.2, __LINE__);
 }
 
 // While a capture runs and records: a row taken while the export dialog is open is written too;
