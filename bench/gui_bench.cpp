@@ -9,6 +9,7 @@
 #include "workspace/flicker_workspace.h"
 #include "workspace/series_panel.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -17,6 +18,7 @@
 #include <benchmark/benchmark.h>
 #include <qcustomplot.h>
 
+#include <chrono>
 #include <cmath>
 #include <numbers>
 #include <random>
@@ -139,24 +141,47 @@ void BM_RedrawPstLMCharts(benchmark::State& state) {
 }
 BENCHMARK(BM_RedrawPstLMCharts)->Unit(benchmark::kMillisecond);
 
-// The capture step with a series of 100 000 rows, recording (a row per step) or not, with the
-// Series tab on show or the View tab, and what the step changed painted as the event loop paints
-// it: the difference between recording and not is what recording costs a step.
-void BM_CaptureStepWithSeries(benchmark::State& state, bool seriesOnShow, bool recording) {
+// The capture step with a series of 100 000 rows, with the Series tab on show or the View tab,
+// and what the step changed painted as the event loop paints it: each iteration times a step
+// without recording and one recording (a row per step), so that the machine's drift falls on
+// both alike, the one first in one iteration and the other in the next (the second step of two
+// runs faster, the engine's blocks taking turns). Counters: the step's time, and what recording
+// adds to it (both in ms).
+void BM_CaptureStepWithSeries(benchmark::State& state, bool seriesOnShow) {
+    using Clock = std::chrono::steady_clock;
     CapturingWorkspace workspace("16384", "32768", false, true);
     workspace.FillSeries(100000, seriesOnShow);
-    workspace.frame().actions().recordSeries->setChecked(recording);
+    QAction& record = *workspace.frame().actions().recordSeries;
+    Clock::duration without{};
+    Clock::duration with{};
+    bool recordingFirst = false;
     for (auto _ : state) {
-        workspace.Step();
-        QApplication::processEvents();
+        recordingFirst = !recordingFirst;
+        for (const bool recording : {recordingFirst, !recordingFirst}) {
+            state.PauseTiming();
+            record.setChecked(recording);
+            QApplication::processEvents();  // the Record button's new look
+            state.ResumeTiming();
+            const Clock::time_point start = Clock::now();
+            workspace.Step();
+            QApplication::processEvents();
+            (recording ? with : without) += Clock::now() - start;
+        }
     }
+    const auto milliseconds = [&](Clock::duration total) {
+        return std::chrono::duration<double, std::milli>(total).count() / static_cast<double>(state.iterations());
+    };
+    state.counters["stepMs"] = milliseconds(without);
+    state.counters["recordingMs"] = milliseconds(with) - milliseconds(without);
     state.counters["rows"] = static_cast<double>(workspace.frame().seriesPanel->table().size());
 }
-BENCHMARK_CAPTURE(BM_CaptureStepWithSeries, 16384_at_32768_series_shown, true, false)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_CaptureStepWithSeries, 16384_at_32768_series_shown_recording, true, true)
+// Some fifty pairs: the difference is then known to a tenth of a millisecond (the steps of two
+// timed without recording differ by ±0.05 ms).
+BENCHMARK_CAPTURE(BM_CaptureStepWithSeries, 16384_at_32768_series_shown, true)
+    ->MinTime(3)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_CaptureStepWithSeries, 16384_at_32768_view_shown, false, false)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_CaptureStepWithSeries, 16384_at_32768_view_shown_recording, false, true)
+BENCHMARK_CAPTURE(BM_CaptureStepWithSeries, 16384_at_32768_view_shown, false)
+    ->MinTime(3)
     ->Unit(benchmark::kMillisecond);
 
 // A recorded row alone as a step adds it to a series of `rows` rows (made from the measurement on

@@ -261,7 +261,10 @@ void SeriesTableView::doItemsLayout() {
         const QPoint moved = offsets - QPoint(horizontalHeader()->offset(), verticalHeader()->offset());
         if (!moved.isNull()) viewport()->scroll(moved.x(), moved.y());
     }
-    const int top = std::max(rowViewportPosition(firstNew), 0);
+    // Where the first new row is, from the one height of the rows: Qt's header would first add up
+    // the heights of all rows again, having been told of new ones, and would do so while the table
+    // is hidden too.
+    const int top = std::max(firstNew * verticalHeader()->defaultSectionSize() - verticalHeader()->offset(), 0);
     if (top < viewport()->height()) viewport()->update(0, top, viewport()->width(), viewport()->height() - top);
 }
 

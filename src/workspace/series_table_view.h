@@ -13,7 +13,8 @@ class SeriesTableModel;
 /// and its item painting lays out every cell's text anew through the style, which together cost
 /// a row of the series more than a millisecond. A new row also has Qt lay the scroll area out
 /// again, which draws the rows in view and the whole scroll bar again: here it draws the new row
-/// and a picture of the bar. Nothing here looks at every row.
+/// and a picture of the bar. Nothing here looks at every row; Qt's header adds up the heights of
+/// all rows once for each new row drawn (a fifth of a millisecond at 100 000 rows).
 class SeriesTableView : public QTableView {
 public:
     explicit SeriesTableView(SeriesTableModel& model, QWidget* parent = nullptr);
