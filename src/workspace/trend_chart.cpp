@@ -117,6 +117,24 @@ double TrendChart::RunningTop::From(const QCPGraph& graph, double key) {
     return top_;
 }
 
+// The time since the first row ("00:01:30"), at as many ticks as the axis has room for: labels
+// never run into each other, however narrow the chart.
+class ClockTicker final : public QCPAxisTickerTime {
+public:
+    explicit ClockTicker(const QCPAxis& axis) : axis_(axis) { setTimeFormat("%h:%m:%s"); }
+
+protected:
+    double getTickStep(const QCPRange& range) override {
+        const int label = QFontMetrics(axis_.tickLabelFont()).horizontalAdvance("00:00:00") + kLabelGapPixels;
+        // The clock's steps (5 s, 10 s, 15 s...) are taken to the nearest: up to a half more ticks.
+        setTickCount(std::max(1, static_cast<int>(axis_.axisRect()->width() / (1.5 * label))));
+        return QCPAxisTickerTime::getTickStep(range);
+    }
+
+private:
+    const QCPAxis& axis_;
+};
+
 TrendChart::TrendChart(const SeriesTable& table, QWidget* parent)
     : QObject(parent),
       table_(table),
@@ -164,9 +182,7 @@ void TrendChart::UseRowAxis(bool byRow) {
         chart_->xAxis->setLabel("Row");
         return;
     }
-    auto clock = QSharedPointer<QCPAxisTickerTime>::create();
-    clock->setTimeFormat("%h:%m:%s");
-    chart_->xAxis->setTicker(clock);
+    chart_->xAxis->setTicker(QSharedPointer<ClockTicker>::create(*chart_->xAxis));
     chart_->xAxis->setLabel("Time since the first row (h:mm:ss)");
 }
 

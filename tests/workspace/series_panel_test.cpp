@@ -463,34 +463,40 @@ TEST_F(SeriesPanelTest, TheTrendTurnsToRowsWithLabelsWhereTheyFit) {
         for (const QCPGraphData& point : *trend.percentFlicker()->data()) all.push_back(point.key);
         return all;
     };
+    // The labels on the horizontal axis, drawn: at least two, none running into the next.
+    const auto expectLabelsApart = [&](int line) {
+        trend.chart()->replot(QCustomPlot::rpImmediateRefresh);
+        const QCPAxis& axis = *trend.chart()->xAxis;
+        const QVector<double> ticks = axis.tickVector();
+        const QVector<QString> labels = axis.tickVectorLabels();
+        ASSERT_GE(ticks.size(), 2) << "line " << line;
+        const QFontMetrics metrics(axis.tickLabelFont());
+        for (qsizetype t = 1; t < ticks.size(); ++t)
+            EXPECT_GE(axis.coordToPixel(ticks[t]) - axis.coordToPixel(ticks[t - 1]),
+                      (metrics.horizontalAdvance(labels[t]) + metrics.horizontalAdvance(labels[t - 1])) / 2.0)
+                << "line " << line << ": " << labels[t - 1].toStdString() << " / " << labels[t].toStdString();
+    };
     for (const QCPGraphData& point : *trend.percentFlicker()->data()) EXPECT_NEAR(point.value, 25.0, 0.1);  // per cent
     EXPECT_EQ(keys(), (std::vector<double>{0.0, 10.0, 20.0}));
+    expectLabelsApart(__LINE__);
     EXPECT_EQ(trend.svm()->dataCount(), 3);
     EXPECT_EQ(trend.pstLM()->dataCount(), 0);
 
-    Step("dim 40 %");
+    Step("40 %");  // short enough for every row of four to be named
     EXPECT_TRUE(trend.byRow());
     EXPECT_EQ(trend.chart()->xAxis->label(), "Row");
     EXPECT_EQ(keys(), (std::vector<double>{1, 2, 3, 4}));
     trend.chart()->replot(QCustomPlot::rpImmediateRefresh);
-    EXPECT_TRUE(trend.chart()->xAxis->tickVectorLabels().contains("dim 40 %"))
-        << trend.chart()->xAxis->tickVectorLabels().join(" | ").toStdString();
-    EXPECT_TRUE(trend.chart()->xAxis->tickVectorLabels().contains("1"));
+    EXPECT_EQ(trend.chart()->xAxis->tickVectorLabels(), (QVector<QString>{"1", "2", "3", "40 %"}));
 
     // Many long labels: fewer ticks, none running into the next.
     frame->StartStopClicked();
     for (int i = 0; i < 76; ++i) AddCurrent(QString("dimmer step %1").arg(i + 5));
-    trend.chart()->replot(QCustomPlot::rpImmediateRefresh);
+    expectLabelsApart(__LINE__);
     const QCPAxis& axis = *trend.chart()->xAxis;
     const QVector<double> ticks = axis.tickVector();
     const QVector<QString> labels = axis.tickVectorLabels();
-    ASSERT_GE(ticks.size(), 2);
     EXPECT_LT(ticks.size(), 80);
-    const QFontMetrics metrics(axis.tickLabelFont());
-    for (qsizetype t = 1; t < ticks.size(); ++t)
-        EXPECT_GE(axis.coordToPixel(ticks[t]) - axis.coordToPixel(ticks[t - 1]),
-                  (metrics.horizontalAdvance(labels[t]) + metrics.horizontalAdvance(labels[t - 1])) / 2.0)
-            << labels[t - 1].toStdString() << " / " << labels[t].toStdString();
     for (qsizetype t = 0; t < ticks.size(); ++t) {  // each tick names its own row
         const std::string& label = Table().row(static_cast<std::size_t>(ticks[t]) - 1).label;
         EXPECT_EQ(labels[t].toStdString(), label.empty() ? std::to_string(static_cast<int>(ticks[t])) : label);
