@@ -275,7 +275,8 @@ void SeriesTableView::changeEvent(QEvent* event) {
 }
 
 void SeriesTableView::ShowNewest() {
-    executeDelayedItemsLayout();  // Qt's scrollToBottom lays the scroll area out a second time after
+    // The pending layout, once (Qt's scrollToBottom lays the scroll area out again after it).
+    executeDelayedItemsLayout();
     verticalScrollBar()->setValue(verticalScrollBar()->maximum());
 }
 
