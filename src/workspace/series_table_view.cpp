@@ -25,6 +25,14 @@ namespace {
 constexpr int kRowHeight = 20;
 constexpr int kCellPadding = 3;
 
+// A plain text laid out once in `font`, to be drawn again and again.
+QStaticText LaidOut(const QString& text, const QFont& font) {
+    QStaticText laidOut(text);
+    laidOut.setTextFormat(Qt::PlainText);
+    laidOut.prepare(QTransform(), font);
+    return laidOut;
+}
+
 // Where a laid-out text goes in `room`: at its left or its right, in the middle of its height.
 QPointF TextOrigin(const QRect& room, const QStaticText& text, bool right) {
     const QSizeF size = text.size();
@@ -64,9 +72,7 @@ protected:
         painter->setPen(palette().color(QPalette::ButtonText));
         QStaticText* number = numbers_.object(logicalIndex);
         if (!number) {
-            number = new QStaticText(QString::number(logicalIndex + 1));
-            number->setTextFormat(Qt::PlainText);
-            number->prepare(QTransform(), painter->font());
+            number = new QStaticText(LaidOut(QString::number(logicalIndex + 1), painter->font()));
             numbers_.insert(logicalIndex, number);
         }
         painter->drawStaticText(TextOrigin(rect.adjusted(0, 0, -kCellPadding, 0), *number, true), *number);
@@ -186,10 +192,8 @@ public:
         Cell* cell = cells_.object(key);
         if (!cell || cell->width != room.width()) {
             const QString text = index.data().toString();
-            cell = new Cell{QStaticText(option.fontMetrics.elidedText(text, Qt::ElideRight, room.width())),
+            cell = new Cell{LaidOut(option.fontMetrics.elidedText(text, Qt::ElideRight, room.width()), option.font),
                             room.width(), index.data(Qt::TextAlignmentRole).toInt()};
-            cell->text.setTextFormat(Qt::PlainText);
-            cell->text.prepare(QTransform(), option.font);
             cells_.insert(key, cell);
         }
         painter->drawStaticText(TextOrigin(room, cell->text, cell->alignment & Qt::AlignRight), cell->text);
@@ -248,8 +252,9 @@ void SeriesTableView::doItemsLayout() {
     // The geometry takes the new rows in (the scroll range). Rows already drawn stay: where the
     // geometry moves them (it keeps the last row at the bottom), their pixels are moved.
     QScrollBar& scroll = *verticalScrollBar();
-    if (scroll.maximum() > 0 && verticalScrollMode() == ScrollPerItem && DigitCount(rows) == DigitCount(firstNew)) {
-        // Rows of one height, the view already full, the row numbers as wide as before: Qt's layout
+    const bool numbersFit = verticalHeader()->sizeHint().width() == verticalHeader()->width();
+    if (scroll.maximum() > 0 && verticalScrollMode() == ScrollPerItem && numbersFit) {
+        // Rows of one height, the view already full, the row numbers fitting as before: Qt's layout
         // would only lengthen the scroll range by the new rows, and lays out the whole scroll area.
         // The scroll area also answers a new range by laying itself out again (to show or hide the
         // bar, which is shown and stays so), which draws both bars and all beneath them again.

@@ -43,6 +43,7 @@ const QString kData = QUAVIX_TEST_DATA "/";
 constexpr std::size_t kPercentFlicker = 5;  // in kFlickerFigures
 constexpr std::size_t kFlickerIndex = 6;
 constexpr std::size_t kRmsRatio = 10;
+constexpr std::size_t kSvm = 13;
 // 1.2 V with 0.3 V at 100 Hz, as tank_1024.xls holds it (with a little noise): RMS 0.3/√2 over 1.2.
 const double kFileRms = 0.3 / std::numbers::sqrt2 / 1.2;
 
@@ -530,7 +531,6 @@ TEST_F(SeriesPanelTest, TheTrendShowsPstLmOnlyForRowsThatHaveIt) {
 // higher row, skips rows without a value, takes PstLM in with SVM, comes down once the high row
 // has left the view, and starts anew after a clear.
 TEST(TrendChartTest, TheValueAxesRiseAboveTheHighestPointInViewAndComeDownWhenItLeaves) {
-    constexpr std::size_t kSvm = 13;  // in kFlickerFigures
     ASSERT_EQ(kFlickerFigures[kSvm].key, "svm");
     SeriesTable table;
     QWidget parent;
