@@ -418,6 +418,8 @@ TEST_F(SeriesPanelTest, ANewRowIsDrawnAloneAndTheScreenShowsTheTableAsItIs) {
     for (int i = 0; i < 120; ++i) {
         addRow("dim 40 %");  // the label edit drawn once: what else is drawn is the row's
         ASSERT_TRUE(onScreenIsFresh()) << "after row " << i + 1;
+        // The row numbers' column grows with their digits (at 10 and at 100 rows).
+        ASSERT_EQ(view.verticalHeader()->width(), view.verticalHeader()->sizeHint().width()) << "after row " << i + 1;
     }
 
     QRegion drawn;
